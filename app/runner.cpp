@@ -1,0 +1,5 @@
+#include "app/runner.h"
+
+namespace tw::app {
+int runMain(int, char**) { return 0; }
+}  // namespace tw::app

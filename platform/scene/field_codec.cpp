@@ -1,0 +1,95 @@
+#include "platform/scene/field_codec.h"
+
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+
+#include <cstdlib>
+
+namespace tw::detail {
+
+std::string describeJson(const nlohmann::json& j) {
+  std::string text = j.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return std::string(j.type_name()) + " " + text;
+}
+
+void loadFloats(float* out, std::size_t min, std::size_t max, const nlohmann::json& in,
+                LoadContext& ctx) {
+  if (!in.is_array() || in.size() < min || in.size() > max) {
+    ctx.fail("expected a list of " + std::to_string(min) +
+             (min == max ? "" : " to " + std::to_string(max)) + " numbers, got " + describeJson(in));
+  }
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (!in[i].is_number()) ctx.fail("expected numbers, got " + describeJson(in));
+    out[i] = in[i].get<float>();
+  }
+}
+
+GameObject* resolveObjectRef(const nlohmann::json& in, LoadContext& ctx) {
+  GameObject* target = ctx.resolve(in.get<std::string>());
+  if (!target) ctx.fail("no object '" + in.get<std::string>() + "' in this file");
+  return target;
+}
+
+Component* firstComponentOf(GameObject* object, bool (*matches)(Component*)) {
+  for (const auto& c : object->components()) {
+    if (matches(c.get())) return c.get();
+  }
+  return nullptr;
+}
+
+const GameObject* ownerOf(const Component* c) { return &c->gameObject(); }
+
+}  // namespace tw::detail
+
+namespace tw {
+
+void FieldCodec<Color>::load(Color& out, const nlohmann::json& in, LoadContext& ctx) {
+  if (in.is_string()) {
+    const std::string s = in.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+      auto byte = [&](int i) { return std::strtol(s.substr(1 + 2 * i, 2).c_str(), nullptr, 16) / 255.0f; };
+      out = {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
+      return;
+    }
+    ctx.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + detail::describeJson(in));
+  }
+  float f[4] = {out.r, out.g, out.b, 1.0f};
+  detail::loadFloats(f, 3, 4, in, ctx);
+  out = {f[0], f[1], f[2], f[3]};
+}
+
+void FieldCodec<Ref<GameObject>>::load(Ref<GameObject>& out, const nlohmann::json& in,
+                                       LoadContext& ctx) {
+  out = nullptr;
+  if (in.is_null()) return;
+  if (!in.is_string()) ctx.fail("expected an object path or #id, got " + detail::describeJson(in));
+  Ref<GameObject>* slot = &out;
+  nlohmann::json ref = in;
+  ctx.defer([slot, ref](LoadContext& c) { *slot = detail::resolveObjectRef(ref, c); });
+}
+
+nlohmann::json FieldCodec<Ref<GameObject>>::save(const Ref<GameObject>& v, const SaveContext& ctx) {
+  return ctx.reference(v.get());
+}
+
+void FieldCodec<Template>::load(Template& out, const nlohmann::json& in, LoadContext& ctx) {
+  out = Template();
+  if (in.is_null()) return;
+  if (!in.is_string()) ctx.fail("expected a template name, got " + detail::describeJson(in));
+  if (!ctx.assets()) ctx.fail("templates need an asset folder");
+  try {
+    out = ctx.assets()->loadTemplate(in.get<std::string>());
+  } catch (const SceneLoadError& e) {
+    ctx.fail(std::string("template '") + in.get<std::string>() + "' cannot be used: " + e.what());
+  }
+}
+
+nlohmann::json FieldCodec<Template>::save(const Template& v, const SaveContext&) {
+  if (!v) return nullptr;
+  return v.name();
+}
+
+}  // namespace tw
