@@ -1,0 +1,73 @@
+#include "platform/store/player_prefs.h"
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/state_dump.h"
+#include "platform/system/log.h"
+
+namespace tw {
+namespace {
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "stored integers are 32-bit");
+
+std::unique_ptr<KeyValueStore>& current() {
+  static std::unique_ptr<KeyValueStore> store;
+  return store;
+}
+
+[[maybe_unused]] const bool registered =
+    (StateDump::addSection("store", &PlayerPrefs::dumpSection), true);
+
+}  // namespace
+
+void PlayerPrefs::open(const std::filesystem::path& folder) {
+  std::unique_ptr<KeyValueStore> opened = KeyValueStore::openFile(folder / kFileName);
+  log::info("store: {}", opened->location());
+  current() = std::move(opened);
+}
+
+void PlayerPrefs::openInMemory() {
+  current() = KeyValueStore::openInMemory();
+}
+
+KeyValueStore& PlayerPrefs::store() {
+  std::unique_ptr<KeyValueStore>& store = current();
+  if (!store) store = KeyValueStore::openInMemory();
+  return *store;
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+  return store().getInt(key, defaultValue);
+}
+
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+  return store().setInt(key, value);
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  return store().getString(key, defaultValue);
+}
+
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  return store().setString(key, value);
+}
+
+nlohmann::json PlayerPrefs::dumpSection() {
+  // nlohmann's objects keep their keys sorted by byte, the order entries() lists them in.
+  nlohmann::json section = nlohmann::json::object();
+  for (const StoreEntry& entry : store().entries()) {
+    std::visit([&](const auto& value) { section[entry.key] = value; }, entry.value);
+  }
+  return section;
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+  return store().hasKey(key);
+}
+
+}  // namespace tw
