@@ -1,0 +1,28 @@
+#include "core/level_stars.h"
+
+#include <algorithm>
+
+#include "core/int_array_prefs.h"
+#include "core/stored_keys.h"
+#include "platform/system/log.h"
+
+std::vector<int> LevelStars::readAll() {
+  return IntArrayPrefs::read(StoredKeys::levelStars, 0, kStoredLength);
+}
+
+int LevelStars::starsOf(int level) {
+  return IntArrayPrefs::elementAt(readAll(), level);
+}
+
+bool LevelStars::raise(int level, int stars) {
+  if (level < 0) {
+    tw::log::error("stars of level {} not stored: no such level", level);
+    return false;
+  }
+  std::vector<int> all = readAll();
+  std::size_t length = std::max<std::size_t>(kStoredLength, static_cast<std::size_t>(level) + 1);
+  if (all.size() < length) all.resize(length, 0);
+  int& slot = all[static_cast<std::size_t>(level)];
+  slot = std::max(slot, stars);
+  return IntArrayPrefs::store(StoredKeys::levelStars, all);
+}

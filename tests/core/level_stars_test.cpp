@@ -1,0 +1,79 @@
+#include "core/level_stars.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/int_array_prefs.h"
+#include "core/stored_keys.h"
+#include "platform/store/player_prefs.h"
+#include "support/log_capture.h"
+
+namespace {
+
+class LevelStarsTest : public testing::Test {
+ protected:
+  void SetUp() override { tw::PlayerPrefs::openInMemory(); }
+  void TearDown() override { tw::PlayerPrefs::openInMemory(); }
+
+  static std::vector<int> stored() {
+    std::string reason;
+    auto values =
+        IntArrayEncoding::decode(tw::PlayerPrefs::GetString(StoredKeys::levelStars), &reason);
+    return values.value_or(std::vector<int>{});
+  }
+};
+
+TEST_F(LevelStarsTest, AFreshInstallHasNoStarsAnywhere) {
+  EXPECT_EQ(LevelStars::readAll(), std::vector<int>(100, 0));
+  EXPECT_EQ(LevelStars::starsOf(1), 0);
+  EXPECT_EQ(LevelStars::starsOf(74), 0);
+}
+
+TEST_F(LevelStarsTest, RaiseKeepsTheBetterResult) {
+  ASSERT_TRUE(LevelStars::raise(5, 2));
+  ASSERT_TRUE(LevelStars::raise(5, 1));
+  EXPECT_EQ(LevelStars::starsOf(5), 2);
+  ASSERT_TRUE(LevelStars::raise(5, 3));
+  EXPECT_EQ(LevelStars::starsOf(5), 3);
+  std::vector<int> expected(100, 0);
+  expected[5] = 3;
+  EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(LevelStarsTest, AShortStoredArrayReadsZeroPastItsEndAndIsPaddedOnStore) {
+  ASSERT_TRUE(IntArrayPrefs::store(StoredKeys::levelStars, std::vector<int>{0, 3, 2}));
+  EXPECT_EQ(LevelStars::starsOf(2), 2);
+  EXPECT_EQ(LevelStars::starsOf(50), 0);
+
+  ASSERT_TRUE(LevelStars::raise(50, 1));
+  std::vector<int> expected(100, 0);
+  expected[1] = 3;
+  expected[2] = 2;
+  expected[50] = 1;
+  EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(LevelStarsTest, ACorruptValueIsReplacedByAWholeArrayOnTheNextWin) {
+  ASSERT_TRUE(tw::PlayerPrefs::SetString(StoredKeys::levelStars, "AQcAAAAJ"));
+  tw::test::LogCapture log;
+  EXPECT_EQ(LevelStars::starsOf(3), 0);
+  EXPECT_TRUE(log.contains("error", "\"levelStars\""));
+  EXPECT_EQ(tw::PlayerPrefs::GetString(StoredKeys::levelStars), "AQcAAAAJ");
+
+  ASSERT_TRUE(LevelStars::raise(3, 2));
+  std::vector<int> expected(100, 0);
+  expected[3] = 2;
+  EXPECT_EQ(stored(), expected);
+  EXPECT_EQ(LevelStars::starsOf(3), 2);
+}
+
+TEST_F(LevelStarsTest, LevelsPastTheStoredLengthGrowTheArray) {
+  ASSERT_TRUE(LevelStars::raise(120, 3));
+  EXPECT_EQ(stored().size(), 121u);
+  EXPECT_EQ(LevelStars::starsOf(120), 3);
+  EXPECT_FALSE(LevelStars::raise(-1, 3));
+  EXPECT_EQ(stored().size(), 121u);
+}
+
+}  // namespace
