@@ -1,5 +1,131 @@
 #include "app/runner.h"
 
+#include "platform/analytics/analytics.h"
+#include "platform/scene/application.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/serialization_context.h"
+#include "platform/scene/state_dump.h"
+#include "platform/store/key_value_store.h"
+#include "platform/store/player_prefs.h"
+#include "platform/system/data_dir.h"
+#include "platform/system/language.h"
+#include "platform/system/log.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
 namespace tw::app {
-int runMain(int, char**) { return 0; }
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string scene;
+  std::optional<int> buildIndex;
+  int frames = 1;
+  std::string dataDir;
+  std::string lang;
+  std::string dumpState;
+  std::string assets;
+};
+
+// Headless frames last exactly this long, so that two runs are the same frame for frame.
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+void loadFirstScene(Engine& engine, const Options& o) {
+  AssetLibrary& assets = *engine.assets();
+  if (o.buildIndex) {
+    const auto& list = assets.buildScenes();
+    if (*o.buildIndex < 0 || *o.buildIndex >= static_cast<int>(list.size())) {
+      throw SceneLoadError("build index " + std::to_string(*o.buildIndex) + " is not in " +
+                           assets.path("build.json") + " (" + std::to_string(list.size()) +
+                           " scenes)");
+    }
+    engine.loadSceneNow(list[static_cast<std::size_t>(*o.buildIndex)]);
+    return;
+  }
+  std::string scene = o.scene;
+  if (scene.empty()) {
+    if (assets.buildScenes().empty()) {
+      throw SceneLoadError(assets.path("build.json") + " lists no scenes");
+    }
+    scene = assets.buildScenes().front();
+  }
+  if (assets.buildIndexOf(scene) >= 0) {
+    engine.loadSceneNow(scene);
+    return;
+  }
+  // A scene file outside the build list (a test fixture): its name is the file's stem.
+  std::filesystem::path file(scene);
+  if (file.extension() == ".json" && std::filesystem::exists(file)) {
+    engine.loadSceneNow(file.stem().string(), -1, file.string());
+    return;
+  }
+  throw SceneLoadError("scene '" + scene + "' is neither in " + assets.path("build.json") +
+                       " nor a scene file");
+}
+
+int runHeadless(const Options& o) {
+  std::filesystem::path data = DataDir::init(DataDirSources::fromEnvironment(o.dataDir));
+  PlayerPrefs::open(data);
+  Analytics::open(data);
+  SystemLanguage::init(o.lang);
+  Application::isHeadless = true;
+
+  auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));
+  Engine engine(assets);
+  loadFirstScene(engine, o);
+  for (int i = 0; i < o.frames && !Application::quitRequested(); ++i) {
+    engine.step(kHeadlessFrameSeconds);
+  }
+  if (!o.dumpState.empty()) StateDump::write(engine, o.dumpState);
+  return 0;
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv) {
+  CLI::App cli{"Tarnwick: two physics games, Gibbet and Slingshot"};
+  Options o;
+  cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed frame time");
+  auto* sceneOpt = cli.add_option("--scene", o.scene, "First scene: a name from build.json or a scene file");
+  cli.add_option("--build-index", o.buildIndex, "First scene by its index in build.json")
+      ->excludes(sceneOpt);
+  cli.add_option("--frames", o.frames, "Frames to run before stopping (headless)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", o.dataDir, "Folder of stored progress and analytics");
+  cli.add_option("--lang", o.lang, "Language code, instead of the system's");
+  cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to this file at the end");
+  cli.add_option("--assets", o.assets, "Asset folder (default: $TARNWICK_ASSETS or the built-in one)");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+
+  if (!o.headless) {
+    std::fprintf(stderr,
+                 "tarnwick: this build has no window yet; run it with --headless "
+                 "(see tarnwick --help)\n");
+    return 2;
+  }
+  try {
+    return runHeadless(o);
+  } catch (const StoreError& e) {
+    std::fprintf(stderr, "tarnwick: the stored progress cannot be opened: %s\n", e.what());
+  } catch (const DataDirError& e) {
+    std::fprintf(stderr, "tarnwick: %s\n", e.what());
+  } catch (const SceneLoadError& e) {
+    std::fprintf(stderr, "tarnwick: %s\n", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarnwick: %s\n", e.what());
+  }
+  return 1;
+}
+
 }  // namespace tw::app

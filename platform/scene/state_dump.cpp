@@ -70,7 +70,8 @@ nlohmann::json build(const Engine& engine) {
 void write(const Engine& engine, const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write the state dump to '" + path + "'");
-  out << build(engine).dump(2) << '\n';
+  // A stored string that is not UTF-8 (a tampered store) must not make the dump fail.
+  out << build(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   if (!out) throw std::runtime_error("cannot write the state dump to '" + path + "'");
 }
 
