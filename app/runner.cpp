@@ -13,6 +13,7 @@
 #include "platform/system/log.h"
 
 #include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +91,8 @@ int runHeadless(const Options& o) {
 }  // namespace
 
 int runMain(int argc, char** argv) {
+  // The developer log goes to stderr; stdout stays free for what a command prints.
+  spdlog::set_default_logger(spdlog::stderr_color_mt("tarnwick"));
   CLI::App cli{"Tarnwick: two physics games, Gibbet and Slingshot"};
   Options o;
   cli.add_flag("--headless", o.headless, "Run without a window or audio device, at a fixed frame time");

@@ -18,8 +18,12 @@ std::map<std::string, SectionProvider>& sections() {
   return s;
 }
 
-nlohmann::json describe(const GameObject& o, const SaveContext& save) {
-  nlohmann::json j;
+// The dump keeps its keys in a reading order (scene first, fields as registered); sections and
+// field values inside are plain JSON, whose objects come out in key order.
+using Ordered = nlohmann::ordered_json;
+
+Ordered describe(const GameObject& o, const SaveContext& save) {
+  Ordered j;
   j["path"] = o.path();
   j["name"] = o.name();
   j["tag"] = o.tag();
@@ -28,12 +32,12 @@ nlohmann::json describe(const GameObject& o, const SaveContext& save) {
   j["activeInHierarchy"] = o.activeInHierarchy();
   Vec3 p = o.transform().position();
   j["position"] = {p.x, p.y, p.z};
-  nlohmann::json comps = nlohmann::json::array();
+  Ordered comps = Ordered::array();
   for (const auto& c : o.components()) {
-    nlohmann::json cj;
+    Ordered cj;
     cj["type"] = c->type().name();
-    nlohmann::json fields = nlohmann::json::object();
-    for (const FieldInfo* f : c->type().allFields()) fields[f->name] = f->save(*c, save);
+    Ordered fields = Ordered::object();
+    for (const FieldInfo* f : c->type().allFields()) fields[f->name] = Ordered(f->save(*c, save));
     cj["fields"] = fields;
     comps.push_back(cj);
   }
@@ -47,23 +51,23 @@ void addSection(const std::string& name, SectionProvider provider) {
   sections()[name] = std::move(provider);
 }
 
-nlohmann::json build(const Engine& engine) {
+nlohmann::ordered_json build(const Engine& engine) {
   SaveContext save(SaveContext::Mode::Dump);
-  nlohmann::json dump;
+  Ordered dump;
   const Scene& scene = engine.activeScene();
   dump["scene"] = {{"name", scene.name()}, {"buildIndex", scene.buildIndex()}};
   dump["frame"] = engine.frame();
   dump["time"] = engine.gameClock();
-  nlohmann::json objects = nlohmann::json::array();
+  Ordered objects = Ordered::array();
   for (const Scene* s : {&engine.activeScene(), &engine.persistentScene()}) {
     for (const GameObject* o : s->allObjectsInHierarchyOrder()) {
-      nlohmann::json j = describe(*o, save);
+      Ordered j = describe(*o, save);
       if (s == &engine.persistentScene()) j["keptAcrossLoads"] = true;
       objects.push_back(std::move(j));
     }
   }
   dump["objects"] = std::move(objects);
-  for (const auto& [name, provider] : sections()) dump[name] = provider();
+  for (const auto& [name, provider] : sections()) dump[name] = Ordered(provider());
   return dump;
 }
 

@@ -22,9 +22,9 @@ using SectionProvider = std::function<nlohmann::json()>;
 // Adds (or replaces) the top-level section `name`. Usually called from a static initialiser.
 void addSection(const std::string& name, SectionProvider provider);
 
-// The whole dump of `engine` as JSON: "scene", "frame", "time", "objects", then the sections in
-// name order.
-nlohmann::json build(const Engine& engine);
+// The whole dump of `engine` as JSON, keys in this order: "scene", "frame", "time", "objects",
+// then the sections in name order.
+nlohmann::ordered_json build(const Engine& engine);
 
 // Writes `build(engine)` to `path`, indented, ending in a newline. Throws std::runtime_error
 // naming the path when it cannot be written.

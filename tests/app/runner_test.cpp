@@ -1,0 +1,93 @@
+// The runner binary as a user runs it: flags, exit status, the state dump.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace tw::test {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  // Runs tarnwick with `args`; returns its exit status.
+  int run(const std::string& args) {
+    std::string cmd = std::string(TW_RUNNER_PATH) + " " + args + " > " + (tmp.path() / "out.txt").string() +
+                      " 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string output() { return readFile((tmp.path() / "out.txt").string()); }
+  std::string fixtureArgs() {
+    const std::string root = std::string(TW_TEST_FIXTURES) + "/runner";
+    return "--headless --assets " + root + " --data-dir " + (tmp.path() / "data").string();
+  }
+
+  TempFolder tmp;
+};
+
+TEST_F(RunnerTest, TwoRunsOfTheSameSceneAndFramesGiveIdenticalDumps) {
+  const std::string a = (tmp.path() / "a.json").string();
+  const std::string b = (tmp.path() / "b.json").string();
+  ASSERT_EQ(run(fixtureArgs() + " --scene Fixture --frames 120 --dump-state " + a), 0) << output();
+  ASSERT_EQ(run(fixtureArgs() + " --scene Fixture --frames 120 --dump-state " + b), 0) << output();
+  const std::string first = readFile(a);
+  EXPECT_EQ(first, readFile(b));
+
+  nlohmann::json dump = nlohmann::json::parse(first);
+  EXPECT_EQ(dump["scene"]["name"], "Fixture");
+  EXPECT_EQ(dump["scene"]["buildIndex"], 0);
+  EXPECT_EQ(dump["frame"], 120);
+  EXPECT_NEAR(dump["time"].get<double>(), 2.0, 1e-6);
+  std::vector<std::string> paths;
+  for (const auto& o : dump["objects"]) paths.push_back(o["path"]);
+  EXPECT_EQ(paths, (std::vector<std::string>{"Main Camera", "Lvl1", "Lvl1/Bow", "Lvl1/Lantern A",
+                                             "Lvl1/Lantern A/Flame", "Lvl1/Lantern B",
+                                             "Lvl1/Lantern B/Flame"}))
+      << "template instances take the instance's name";
+  const auto& bow = dump["objects"][2];
+  EXPECT_EQ(bow["tag"], "Player");
+  EXPECT_EQ(bow["position"], nlohmann::json::array({-4.0, 0.0, 0.0})) << "world position";
+  EXPECT_EQ(bow["components"][0]["type"], "Transform");
+  EXPECT_EQ(bow["components"][0]["fields"]["rotation"], 15.0);
+  EXPECT_FALSE(dump["objects"][6]["active"].get<bool>());
+  EXPECT_TRUE(dump.contains("store"));
+  EXPECT_TRUE(dump.contains("Global"));
+  EXPECT_TRUE(dump.contains("GlobalValue"));
+}
+
+TEST_F(RunnerTest, ABadSceneOrStoreIsAClearErrorAtStartUp) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const std::string root = std::string(TW_TEST_FIXTURES) + "/runner";
+  // A data folder whose progress file is not a database.
+  std::filesystem::create_directories(tmp.path() / "broken");
+  std::ofstream(tmp.path() / "broken" / "progress.db") << "this is not a database";
+  const Case cases[] = {
+      {fixtureArgs() + " --scene Nowhere", "scene 'Nowhere' is neither in"},
+      {fixtureArgs() + " --build-index 7", "build index 7 is not in"},
+      {"--headless --assets " + root + " --data-dir " + (tmp.path() / "broken").string() +
+           " --scene Fixture",
+       "the stored progress cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), 1) << c.args;
+    EXPECT_NE(output().find(c.message), std::string::npos) << output();
+  }
+}
+
+}  // namespace
+}  // namespace tw::test
