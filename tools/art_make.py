@@ -1,0 +1,645 @@
+#!/usr/bin/env python3
+"""Write Tarnwick's sprites: every assets/art/*.json except palette.json comes from this script.
+
+    tools/art_make.py            write every sprite
+    tools/art_make.py girl bow   write the sprites whose name starts with one of these
+
+Edit the drawing here, not the JSON, then look at it with tools/art_preview.py. Colours are
+palette names: retune them in assets/art/palette.json, which this script only reads.
+
+Style: thick outlines of one width per family (world sprites W, UI sprites UW), two or three
+flat tones per object (base, shade, light), rounded corners, big friendly eyes. Shading is
+drawn as flat darker shapes between an object's fill and its outline, so the outline always
+stays on top (`shaded` below).
+"""
+
+from __future__ import annotations
+
+import math
+import sys
+
+from artlib import (Sprite, bezier, ell_pts, lerp, lin, mirror_x, ribbon, rounded, rrect_pts,
+                    star_pts)
+
+W = 0.03     # outline of world sprites (world units)
+WI = 0.02    # inner lines of world sprites (faces, grain, cracks)
+UW = 0.06    # outline of UI sprites (a 1x1 icon box)
+
+MAKERS = []
+
+
+def sprite(fn):
+    MAKERS.append(fn)
+    return fn
+
+
+def shaded(s: Sprite, pts, fill, shades=(), ol=True, oc="outline"):
+    """A polygon filled flat, flat tone shapes on top of it, then its outline over everything."""
+    s.poly(pts, fill, ol=False)
+    for sh in shades:
+        sh()
+    if ol:
+        s.line(list(pts), (s.olw if ol is True else ol) / s._scale(), oc, closed=True)
+
+
+# =============================================================================================
+# Faces: one drawing for girls, animals and bottles. Local units: a head of radius 0.2.
+
+
+def eye(s, x, y, mood, rx, ry, look=(0.0, 0.0)):
+    """Calm and cross eyes are big dark ovals with two highlights; scared ones show their
+    whites around tiny pupils, which is what makes fright read from afar."""
+    if mood == "scared":
+        rx, ry = rx * 1.15, ry * 1.15
+        s.ellipse((x, y), rx, ry, "eye.white", ol=WI)
+        pr = rx * 0.38
+        s.circle((x + look[0] * rx * 0.2, y + look[1] * ry * 0.2), pr, "eye.pupil", ol=False)
+        s.circle((x + pr * 0.4, y + pr * 0.45), pr * 0.35, "white", ol=False)
+    else:
+        px, py = x + look[0] * rx * 0.2, y + look[1] * ry * 0.2
+        s.ellipse((px, py), rx * 0.86, ry, "eye.pupil", ol=False)
+        s.circle((px + rx * 0.3, py + ry * 0.38), rx * 0.36, "white", ol=False)
+        s.circle((px - rx * 0.32, py - ry * 0.45), rx * 0.16, "white", ol=False)
+
+
+def face(s, mood, kind="girl", dx=0.075, ey=0.0, erx=0.05, ery=0.062, my=-0.09, skin="skin",
+         brow="brow"):
+    """Eyes, brows, mouth and cheeks around (0, 0); `kind` picks the mouth: girl, dog, bottle."""
+    look = {"normal": (0.0, 0.0), "scared": (0.0, 0.0), "angry": (0.0, -0.2)}[mood]
+    for sx in (-1, 1):
+        eye(s, sx * dx, ey, mood, erx, ery, look)
+    if mood == "angry":
+        # Lids: flat-topped eyes that slope down towards the nose, under a thick brow.
+        for sx in (-1, 1):
+            x = sx * dx
+            outer, inner = (x + sx * erx * 1.5, ey + ery * 0.35), (x - sx * erx * 1.5, ey - ery * 0.05)
+            lid = [outer, inner, (inner[0], ey + ery * 1.6), (outer[0], ey + ery * 1.6)]
+            s.poly(lid, skin, ol=False)
+            s.line([(x + sx * erx * 1.25, ey + ery * 0.55), (x - sx * erx * 1.15, ey + ery * 0.02)],
+                   0.034, brow)
+    elif mood == "scared":
+        for sx in (-1, 1):
+            x = sx * dx
+            s.line([(x + sx * erx * 1.05, ey + ery * 1.6), (x - sx * erx * 0.8, ey + ery * 2.05)],
+                   0.026, brow)
+    else:
+        for sx in (-1, 1):
+            x = sx * dx
+            s.arc((x, ey + ery * 0.9), erx * 1.05, 55, 125, 0.024, brow)
+
+    # Cheeks.
+    if kind != "bottle" or mood != "scared":
+        col = "anger/aa" if mood == "angry" else "cheek/88"
+        if mood != "scared":
+            for sx in (-1, 1):
+                s.ellipse((sx * (dx + erx * 1.0), ey - ery * 1.35), erx * 0.75, ery * 0.38, col, ol=False)
+
+    # Mouths.
+    if kind == "dog":
+        mouth_dog(s, mood, my)
+    elif mood == "normal":
+        # An open smile: a half moon with a tongue.
+        r = 0.045
+        pts = ell_pts(0, my + 0.012, r, r * 0.95, 16, 180, 360, closed=False)
+        s.poly(pts, "mouth", ol=WI)
+        s.poly(ell_pts(0, my - 0.022, r * 0.55, r * 0.3, 12, 180, 360, closed=False)
+               + [(r * 0.45, my - 0.02), (-r * 0.45, my - 0.02)], "tongue", ol=False)
+    elif mood == "scared":
+        s.ellipse((0, my - 0.01), 0.03, 0.042, "mouth", ol=WI)
+        s.ellipse((0, my - 0.035), 0.018, 0.01, "tongue", ol=False)
+    else:
+        # Gritted teeth.
+        s.rrect(-0.05, my - 0.035, 0.1, 0.042, 0.016, "white", ol=WI)
+        s.line([(-0.045, my - 0.014), (0.045, my - 0.014)], 0.014, "outline")
+        for x in (-0.017, 0.017):
+            s.line([(x, my - 0.032), (x, my + 0.004)], 0.012, "outline")
+
+    # Extras that make the mood read from across the screen.
+    if mood == "scared":
+        drop = [(0.0, 0.06), (0.028, 0.0)] + ell_pts(0, 0, 0.028, 0.028, 12, 0, -180, closed=False)[1:-1] + [(-0.028, 0.0)]
+        drop = [(0.0, 0.06)] + ell_pts(0, 0, 0.028, 0.03, 14, 10, -190, closed=False)
+        with s.tf(dx + erx * 2.2, ey + ery * 1.7, rot=-12):
+            s.poly(drop, "sweat", ol=WI)
+            s.circle((-0.009, -0.003), 0.008, "white", ol=False)
+    if mood == "angry":
+        with s.tf(-(dx + erx * 2.0), ey + ery * 2.6, s=1.45):
+            for k in range(4):
+                a = 45 + 90 * k
+                cx, cy = 0.042 * math.cos(math.radians(a)), 0.042 * math.sin(math.radians(a))
+                s.arc((cx, cy), 0.03, a + 132, a + 228, 0.02, "anger")
+
+
+def mouth_dog(s, mood, my):
+    # A round nose sits above the mouth.
+    nose = rounded([(-0.045, my + 0.045), (0.045, my + 0.045), (0.0, my + 0.005)], 0.018)
+    s.poly(nose, "nose", ol=False)
+    s.ellipse((-0.012, my + 0.035), 0.012, 0.007, "white/aa", ol=False)
+    if mood == "normal":
+        s.line([(0, my + 0.01), (0, my - 0.012)], WI, "outline")
+        s.arc((-0.022, my - 0.01), 0.022, 200, 350, WI, "outline")
+        s.arc((0.022, my - 0.01), 0.022, 190, 340, WI, "outline")
+        s.poly(ell_pts(0, my - 0.034, 0.02, 0.028, 12, 180, 360, closed=False)
+               + [(0.02, my - 0.03), (-0.02, my - 0.03)], "tongue", ol=WI)
+    elif mood == "scared":
+        s.line([(0, my + 0.01), (0, my - 0.012)], WI, "outline")
+        s.ellipse((0, my - 0.042), 0.026, 0.032, "mouth", ol=WI)
+    else:
+        s.line([(0, my + 0.01), (0, my - 0.012)], WI, "outline")
+        pts = ell_pts(0, my - 0.05, 0.05, 0.035, 14, 15, 165, closed=False)
+        s.poly(pts + [(-0.048, my - 0.048), (0.048, my - 0.048)][::-1][::-1], "mouth", ol=WI)
+        for sx in (-1, 1):
+            s.poly([(sx * 0.03, my - 0.02), (sx * 0.014, my - 0.022), (sx * 0.022, my - 0.042)],
+                   "white", ol=False)
+
+
+# =============================================================================================
+# Gibbet characters
+
+
+MOODS = ("normal", "scared", "angry")
+
+
+def make_girl(mood):
+    s = Sprite(f"girl_{mood}", W)
+    hc = (0.0, -0.4)
+    # Hair behind the head: a bob down to the jaw.
+    back = ell_pts(0, -0.38, 0.235, 0.235, 24, 0, 180, closed=False) + \
+        [(-0.245, -0.5), (-0.2, -0.575), (-0.13, -0.56), (0.13, -0.56), (0.2, -0.575), (0.245, -0.5)]
+    shaded(s, rounded(back, 0.02), "hair",
+           [lambda: s.poly([(0.15, -0.46), (0.245, -0.5), (0.2, -0.575), (0.13, -0.56)], "hair.shade", ol=False)])
+    # Arms raised to the rope.
+    for sx in (-1, 1):
+        s.limb(bezier((sx * 0.12, -0.655), (sx * 0.42, -0.6), (sx * 0.38, -0.1), (sx * 0.03, -0.05), n=16),
+               0.072, "skin")
+    # Legs, socks, shoes.
+    for sx, lift in ((-1, 0.0), (1, 0.03)):
+        s.limb([(sx * 0.06, -0.88), (sx * 0.075, -1.09 + lift)], 0.07, "skin")
+        s.line([(sx * 0.072, -1.04 + lift), (sx * 0.075, -1.09 + lift)], 0.07, "white")
+        with s.tf(sx * 0.09, -1.125 + lift, rot=-sx * 8):
+            shaded(s, ell_pts(0, 0, 0.07, 0.045, 20), "shoe",
+                   [lambda: s.poly(ell_pts(0, -0.006, 0.062, 0.034, 12, 180, 360, closed=False), "shoe.shade", ol=False)])
+    # Neck and dress.
+    s.rect(-0.035, -0.65, 0.07, 0.07, "skin.shade", ol=False)
+    hem = bezier((0.215, -0.93), (0.1, -0.97), (-0.1, -0.97), (-0.215, -0.93), n=10)
+    dress = [(-0.11, -0.615), (0.11, -0.615), (0.14, -0.7)] + hem[:1] + hem[1:-1] + [hem[-1], (-0.14, -0.7)]
+    dress = rounded(dress, 0.03)
+    shaded(s, dress, "dress", [
+        lambda: s.poly([(0.05, -0.62), (0.11, -0.615), (0.14, -0.7), (0.215, -0.93), (0.12, -0.955), (0.09, -0.72)],
+                       "dress.shade", ol=False),
+        lambda: s.poly([(-0.2, -0.905), (0.2, -0.905), (0.215, -0.93), (0.1, -0.965), (-0.1, -0.965), (-0.215, -0.93)],
+                       "dress.light", ol=False),
+        lambda: [s.circle((x, -0.82), 0.018, "dress.light", ol=False) for x in (-0.1, 0.0, 0.1)],
+    ])
+    # Puffed sleeves.
+    for sx in (-1, 1):
+        s.ellipse((sx * 0.125, -0.64), 0.065, 0.05, "dress", ol=True)
+    # Collar with a bow.
+    for sx in (-1, 1):
+        s.poly(ell_pts(sx * 0.04, -0.615, 0.05, 0.035, 12, 180, 360, closed=False), "collar", ol=WI)
+    # Head, face, fringe.
+    s.circle(hc, 0.2, "skin")
+    with s.tf(0, -0.425):
+        face(s, mood)
+    for sx in (-1, 1):
+        lock = ell_pts(0, -0.4, 0.214, 0.214, 10, 140, 212, closed=False) + \
+            bezier((-0.17, -0.53), (-0.165, -0.45), (-0.19, -0.42), (-0.17, -0.33), n=8)
+        if sx > 0:
+            lock = mirror_x(lock)
+        s.poly(rounded(lock, 0.01), "hair")
+    fringe = ell_pts(0, -0.4, 0.214, 0.214, 20, 6, 174, closed=False) + [
+        (-0.205, -0.37), (-0.15, -0.305), (-0.1, -0.335), (-0.04, -0.29), (0.02, -0.325),
+        (0.09, -0.3), (0.15, -0.33), (0.205, -0.37)]
+    shaded(s, rounded(fringe, 0.012), "hair",
+           [lambda: s.arc((0, -0.4), 0.165, 62, 118, 0.032, "hair.light")])
+    # Hair bow.
+    with s.tf(0.14, -0.24, rot=-20):
+        for sx in (-1, 1):
+            s.poly(rounded([(0, 0), (sx * 0.085, 0.045), (sx * 0.085, -0.045)], 0.02), "ribbon", ol=True)
+        s.circle((0, 0), 0.028, "ribbon.shade", ol=True)
+    # Hands and the rope around the wrists.
+    for sx in (-1, 1):
+        s.circle((sx * 0.03, -0.045), 0.048, "skin")
+    wrap(s)
+    return s.save()
+
+
+def wrap(s, y=-0.06):
+    """Rope turns around tied hands or paws; the rope sprite continues upwards from (0, 0)."""
+    s.rrect(-0.075, y - 0.03, 0.15, 0.06, 0.028, "rope")
+    for x in (-0.03, 0.012):
+        s.line([(x, y - 0.027), (x + 0.022, y + 0.027)], 0.022, "rope.shade")
+    s.rrect(-0.022, y + 0.02, 0.044, 0.045, 0.016, "rope")
+
+
+for _m in MOODS:
+    sprite((lambda m: lambda: make_girl(m))(_m))
+
+
+def make_puppy(mood):
+    s = Sprite(f"puppy_{mood}", W)
+    # Tail, behind everything.
+    s.limb(bezier((0.1, -0.8), (0.26, -0.82), (0.3, -0.66), n=10), 0.055, "fur")
+    s.circle((0.3, -0.655), 0.035, "fur.light")
+    # Front legs raised to the rope.
+    for sx in (-1, 1):
+        s.limb([(sx * 0.1, -0.6), (sx * 0.26, -0.37), (sx * 0.045, -0.06)], 0.085, "fur")
+    # Body with a light belly; hind legs dangling.
+    for sx in (-1, 1):
+        with s.tf(sx * 0.085, -0.9, rot=sx * 10):
+            shaded(s, ell_pts(0, 0, 0.06, 0.085, 20), "fur",
+                   [lambda: s.poly(ell_pts(0, -0.05, 0.045, 0.03, 12), "fur.light", ol=False)])
+    body = ell_pts(0, -0.72, 0.155, 0.2, 32)
+    shaded(s, body, "fur", [
+        lambda: s.poly(ell_pts(0, -0.75, 0.095, 0.14, 24), "fur.light", ol=False),
+        lambda: s.poly(ell_pts(0.1, -0.72, 0.055, 0.17, 20, -80, 80, closed=False), "fur.shade", ol=False),
+    ])
+    # Collar with a tag.
+    s.rrect(-0.13, -0.585, 0.26, 0.05, 0.025, "collar.dog")
+    s.circle((0, -0.6), 0.03, "tag", ol=WI)
+    # Head.
+    head = ell_pts(0, -0.37, 0.2, 0.185, 40)
+    shaded(s, head, "fur", [
+        lambda: s.poly(ell_pts(0, -0.24, 0.05, 0.07, 20), "fur.light", ol=False),
+        lambda: s.poly(ell_pts(0, -0.445, 0.11, 0.08, 24), "fur.light", ol=False),
+    ])
+    with s.tf(0, -0.33):
+        face(s, mood, kind="dog", dx=0.075, erx=0.047, ery=0.058, my=-0.105, skin="fur",
+             brow="fur.dark")
+    # Floppy ears over the sides of the head.
+    for sx in (-1, 1):
+        ear = bezier((sx * 0.12, -0.21), (sx * 0.3, -0.2), (sx * 0.28, -0.42), (sx * 0.2, -0.47), n=10) + \
+            bezier((sx * 0.2, -0.47), (sx * 0.15, -0.44), (sx * 0.17, -0.3), (sx * 0.1, -0.24), n=8)[1:]
+        ear = [(-x, y) for (x, y) in ear] if False else ear
+        if sx < 0:
+            ear = ear[::-1]
+        s.poly(ear, "fur.shade")
+    # A tuft on top.
+    s.poly(rounded([(-0.04, -0.19), (0.0, -0.13), (0.015, -0.18), (0.05, -0.15), (0.045, -0.2)], 0.01), "fur")
+    # Paws and the rope.
+    for sx in (-1, 1):
+        s.circle((sx * 0.042, -0.045), 0.052, "fur.light")
+    wrap(s)
+    return s.save()
+
+
+for _m in MOODS:
+    sprite((lambda m: lambda: make_puppy(m))(_m))
+
+
+def bottle_outline(h_body, half, neck_half, neck_y0, neck_y1, base_y=0.0, corner=0.05, n=12):
+    """Half of a bottle's silhouette from the base centre up to the neck (right side)."""
+    right = [(0.0, base_y), (half - corner, base_y)]
+    right += ell_pts(half - corner, base_y + corner, corner, corner, 5, -90, 0, closed=False)[1:]
+    right += [(half, base_y + h_body)]
+    right += bezier((half, base_y + h_body), (half, neck_y0 - 0.02), (neck_half, neck_y0 - 0.06),
+                    (neck_half, neck_y0), n=n)[1:]
+    right += [(neck_half, neck_y1)]
+    return right
+
+
+def full_outline(right):
+    left = [(-x, y) for (x, y) in right[::-1]]
+    return right[1:] + left[1:-1] if right[0][0] == 0 else right + left
+
+
+def make_face_bottle(mood):
+    s = Sprite(f"bottle_face_{mood}", W)
+    # The rope comes down behind the cork and is tied round the neck.
+    s.limb([(0.0, -0.25), (0.0, 0.0)], 0.026, "rope")
+    right = bottle_outline(0.3, 0.175, 0.05, -0.36, -0.17, base_y=-0.9, corner=0.07)
+    pts = full_outline(right)
+    glass = "glass.green"
+
+    def shades():
+        s.poly([(0.11, -0.9)] + [p for p in right if p[0] > 0.11 and p[1] < -0.45] + [(0.11, -0.56)],
+               f"{glass}.shade", ol=False)
+        s.rrect(-0.14, -0.82, 0.045, 0.2, 0.022, f"{glass}.light", ol=False)
+    shaded(s, pts, glass, [shades])
+    s.rrect(-0.064, -0.185, 0.128, 0.045, 0.02, glass)
+    shaded(s, rrect_pts(-0.042, -0.14, 0.084, 0.075, 0.02), "cork",
+           [lambda: s.rect(0.012, -0.14, 0.03, 0.075, "cork.shade", ol=False)])
+    s.rrect(-0.066, -0.275, 0.132, 0.044, 0.02, "rope")
+    for x in (-0.03, 0.015):
+        s.line([(x, -0.272), (x + 0.02, -0.234)], 0.016, "rope.shade")
+    # The label carries the face.
+    shaded(s, rrect_pts(-0.15, -0.79, 0.3, 0.27, 0.05), "label",
+           [lambda: s.rect(-0.15, -0.79, 0.3, 0.04, "label.shade", ol=False)], ol=WI)
+    with s.tf(0, -0.63, s=0.95):
+        face(s, mood, kind="bottle", dx=0.065, erx=0.045, ery=0.056, my=-0.08, skin="label")
+    return s.save()
+
+
+for _m in MOODS:
+    sprite((lambda m: lambda: make_face_bottle(m))(_m))
+
+
+# =============================================================================================
+# Gibbet props
+
+
+def plank(s, L, h, tone="wood", grain=True, knots=(), r=None):
+    """A wooden board along +x from (0, -h/2) to (L, h/2): fill, shade, light edge, grain."""
+    r = min(h * 0.3, 0.06) if r is None else r
+    pts = rrect_pts(0, -h / 2, L, h, r)
+
+    def tones():
+        s.rrect(0, -h / 2, L, h * 0.32, min(r, h * 0.16), f"{tone}.shade", ol=False)
+        s.rect(r * 0.6, h / 2 - h * 0.26, L - r * 1.2, h * 0.11, f"{tone}.light", ol=False)
+        if grain and L > 4 * h:
+            for k, yy in enumerate((0.05, -0.12)):
+                x0, x1 = L * (0.1 + 0.15 * k), L * (0.55 + 0.3 * k)
+                s.line([(x0, yy * h), ((x0 + x1) / 2, yy * h + h * 0.05), (x1, yy * h)], WI, "wood.dark")
+        for (kx, ky) in knots:
+            s.ellipse((kx * L, ky * h), h * 0.16, h * 0.09, "wood.dark", ol=False)
+    shaded(s, pts, tone, [tones])
+
+
+def plank_between(s, p0, p1, h, **kw):
+    L = math.dist(p0, p1)
+    rot = math.degrees(math.atan2(p1[1] - p0[1], p1[0] - p0[0]))
+    with s.tf(p0[0], p0[1], rot=rot):
+        plank(s, L, h, **kw)
+
+
+def bolt(s, c, r=0.035):
+    s.circle(c, r, "metal", ol=WI)
+    s.circle((c[0] - r * 0.3, c[1] + r * 0.3), r * 0.35, "metal.light", ol=False)
+
+
+@sprite
+def rope():
+    s = Sprite("rope", W)
+    s.limb([(0, 0), (0, -1)], 0.045, "rope")
+    for k in range(14):
+        y = -0.04 - k * 0.07
+        s.line([(-0.014, y - 0.012), (0.014, y + 0.012)], 0.014, "rope.shade")
+    return s.save()
+
+
+@sprite
+def gibbet_frame():
+    s = Sprite("gibbet_frame", W)
+    # Brace first so that the post and the beam overlap its ends.
+    plank_between(s, (0.0, 2.15), (0.95, 3.2), 0.16, grain=False)
+    with s.tf(0, 0, rot=90):
+        plank(s, 3.45, 0.26, knots=[(0.3, 0.1)])
+    with s.tf(-0.22, 3.2):
+        plank(s, 2.6, 0.24, knots=[(0.62, -0.05)])
+    # A stone foot holds the post.
+    foot = rounded([(-0.42, 0), (0.42, 0), (0.32, 0.26), (-0.32, 0.26)], 0.06)
+    shaded(s, foot, "stone", [lambda: s.poly([(-0.42, 0), (0.42, 0), (0.37, 0.12), (-0.37, 0.12)], "stone.shade", ol=False),
+                              lambda: s.line([(-0.22, 0.2), (0.18, 0.2)], WI, "stone.light")])
+    for c in ((0.0, 3.2), (0.0, 2.3), (0.78, 3.2), (0.16, 0.44)):
+        bolt(s, c)
+    # The hanging point: a ring under the end of the beam at (2.0, 3.08).
+    s.rect(1.985, 3.02, 0.03, 0.07, "metal.shade", ol=False)
+    s.arc((2.0, 2.96), 0.07, 0, 360, 0.07, "outline")
+    s.arc((2.0, 2.96), 0.07, 0, 360, 0.03, "metal")
+    return s.save()
+
+
+@sprite
+def gibbet_beam():
+    s = Sprite("gibbet_beam", W)
+    with s.tf(-2.0, 0):
+        plank(s, 4.0, 0.26, knots=[(0.2, 0.1), (0.72, -0.1)])
+    for x in (-1.8, 1.8):
+        bolt(s, (x, 0.0))
+    return s.save()
+
+
+def bow_curve():
+    """Centre line and half widths of the bow (grip at (0, 0), string on the left)."""
+    pts, hw = [], []
+    for i in range(33):
+        t = -1 + 2 * i / 32
+        a = abs(t)
+        x = 0.05 - 0.26 * t * t + (0.1 * ((a - 0.78) / 0.22) ** 2 if a > 0.78 else 0.0)
+        pts.append((x, 0.78 * t))
+        hw.append(0.024 + 0.052 * (1 - a) ** 0.8)
+    return pts, hw
+
+
+BOW_TIPS = [(-0.11, -0.78), (-0.11, 0.78)]
+
+
+def draw_bow(s, strung):
+    pts, hw = bow_curve()
+    tips = [pts[0], pts[-1]]
+    if strung:
+        s.line([tips[0], (tips[0][0] + 0.01, 0), tips[1]], 0.022, "outline")
+    body = ribbon(pts, hw)
+    inner = ribbon(pts, [h * 0.45 for h in hw])
+
+    def tones():
+        # The belly (string side) is in shade; a light streak runs along the back.
+        s.poly([(x - h * 0.5, y) for (x, y), h in zip(pts, hw)][2:-2] +
+               [(x - h * 1.05, y) for (x, y), h in list(zip(pts, hw))[2:-2]][::-1], "wood.shade", ol=False)
+        s.line([(x + h * 0.45, y) for (x, y), h in list(zip(pts, hw))[6:-6]], 0.014, "wood.light")
+    shaded(s, body, "wood", [tones])
+    # Grip wrap and gold caps on the tips.
+    s.rrect(-0.02, -0.13, 0.13, 0.26, 0.04, "leather")
+    for y in (-0.07, 0.0, 0.07):
+        s.line([(-0.01, y - 0.025), (0.1, y + 0.025)], 0.016, "leather.shade")
+    for tx, ty in tips:
+        s.circle((tx, ty), 0.035, "gold")
+    del inner
+
+
+@sprite
+def bow():
+    s = Sprite("bow", W)
+    draw_bow(s, strung=False)
+    return s.save()
+
+
+@sprite
+def bow_strung():
+    s = Sprite("bow_strung", W)
+    draw_bow(s, strung=True)
+    return s.save()
+
+
+def draw_arrow(s, tail=-0.6, head=True, x_end=0.6):
+    # Fletching behind the shaft.
+    top = rounded([(tail + 0.03, 0.0), (tail + 0.1, 0.09), (tail + 0.3, 0.09), (tail + 0.25, 0.0)], 0.02)
+    bot = [(x, -y) for (x, y) in top]
+    shaded(s, bot, "feather.shade")
+    shaded(s, top, "feather", [lambda: s.line([(tail + 0.1, 0.045), (tail + 0.27, 0.045)], 0.014, "feather.shade")])
+    shaft_end = x_end - 0.16 if head else x_end
+    s.limb([(tail + 0.02, 0), (shaft_end, 0)], 0.034, "wood.light")
+    s.rrect(tail, -0.03, 0.06, 0.06, 0.02, "feather.shade")
+    if head:
+        h = [(x_end - 0.2, -0.075), (x_end, 0.0), (x_end - 0.2, 0.075), (x_end - 0.16, 0.0)]
+        shaded(s, h, "metal", [lambda: s.poly([(x_end - 0.2, -0.075), (x_end, 0.0), (x_end - 0.16, 0.0)], "metal.shade", ol=False)])
+
+
+@sprite
+def arrow():
+    s = Sprite("arrow", W)
+    draw_arrow(s)
+    return s.save()
+
+
+@sprite
+def arrow_stuck():
+    s = Sprite("arrow_stuck", W)
+    # An arrow driven into a board: only its tail shows; the pivot is where it went in.
+    with s.tf(0.0, -0.55, rot=90):
+        plank(s, 1.1, 0.34, knots=[(0.75, 0.1)])
+    with s.tf(0.0, 0.0, rot=-8):
+        draw_arrow(s, tail=-0.62, head=False, x_end=0.02)
+    for a, L in ((150, 0.1), (200, 0.08), (120, 0.07), (235, 0.07)):
+        x1, y1 = L * math.cos(math.radians(a)), L * math.sin(math.radians(a))
+        s.poly([(0.0, -0.012), (x1, y1), (0.0, 0.012)], "wood.light", ol=WI)
+    return s.save()
+
+
+def draw_bird(s, pose):
+    # Tail feathers.
+    for k, a in enumerate((160, 180, 200)):
+        with s.tf(-0.15, 0.0, rot=a):
+            shaded(s, rounded([(0, -0.04), (0.15, -0.05), (0.17, 0.0), (0.15, 0.05), (0, 0.04)], 0.03),
+                   "bird.shade" if k != 1 else "bird")
+    # Wing behind (flapping pose only) and body.
+    body = ell_pts(0, 0, 0.2, 0.19, 40)
+    shaded(s, body, "bird", [
+        lambda: s.poly(ell_pts(0.03, -0.06, 0.14, 0.11, 28), "bird.light", ol=False),
+        lambda: s.poly(ell_pts(-0.06, -0.12, 0.13, 0.06, 20, 190, 350, closed=False), "bird.shade", ol=False),
+    ])
+    # Crest.
+    for k, (x, a) in enumerate(((-0.02, 100), (0.03, 75))):
+        with s.tf(x, 0.17, rot=a - 90):
+            shaded(s, rounded([(-0.03, 0), (0.0, 0.1 - 0.02 * k), (0.03, 0)], 0.015), "bird.shade")
+    # Beak.
+    shaded(s, rounded([(0.17, 0.05), (0.3, 0.0), (0.17, -0.05)], 0.02), "beak",
+           [lambda: s.poly([(0.17, 0.0), (0.3, 0.0), (0.17, -0.05)], "beak.shade", ol=False)])
+    # Eye and cheek.
+    if pose == "hit":
+        for d in (-1, 1):
+            s.line([(0.09 - 0.035, 0.07 - 0.035 * d), (0.09 + 0.035, 0.07 + 0.035 * d)], 0.026, "outline")
+        s.ellipse((0.2, -0.06), 0.025, 0.035, "tongue", ol=WI)
+    else:
+        s.ellipse((0.09, 0.07), 0.042, 0.05, "eye.pupil", ol=False)
+        s.circle((0.105, 0.09), 0.016, "white", ol=False)
+        s.circle((0.075, 0.05), 0.007, "white", ol=False)
+    s.ellipse((0.13, -0.02), 0.03, 0.018, "cheek/99", ol=False)
+    # The wing in front.
+    up = [(0.04, 0.02), (0.0, 0.2), (-0.1, 0.31), (-0.13, 0.25), (-0.19, 0.25), (-0.19, 0.17),
+          (-0.24, 0.13), (-0.12, 0.0)]
+    if pose == "up":
+        wing = rounded(up, 0.03)
+    elif pose == "down":
+        wing = rounded([(x, -y * 0.85 + 0.02) for (x, y) in up][::-1], 0.03)
+    else:
+        # Flung up and back: the raised wing turned about its root.
+        c, sn = math.cos(math.radians(-28)), math.sin(math.radians(-28))
+        wing = rounded([(-0.04 + (x + 0.04) * c - (y - 0.02) * sn, 0.02 + (x + 0.04) * sn + (y - 0.02) * c)
+                        for (x, y) in up], 0.03)
+    shaded(s, wing, "bird.shade", [lambda: s.poly(rounded([(-0.1, 0.02), (0.02, 0.03), (-0.06, 0.1)], 0.02), "bird", ol=False)] if pose != "hit" else [])
+    if pose == "hit":
+        for (x, y, a) in ((-0.3, 0.2, 30), (0.28, 0.22, -20), (-0.05, 0.34, 5)):
+            with s.tf(x, y, rot=a):
+                shaded(s, rounded([(0, -0.035), (0.09, 0), (0, 0.035), (-0.05, 0)], 0.015), "bird.light")
+
+
+for _pose in ("up", "down", "hit"):
+    sprite((lambda p: lambda: (lambda s: (draw_bird(s, p), s.save())[1])(Sprite(f"bird_{'fly_' + p if p != 'hit' else 'hit'}", W)))(_pose))
+
+
+@sprite
+def health_bar_frame():
+    s = Sprite("health_bar_frame", W)
+    s.rrect(-0.4, -0.075, 0.8, 0.15, 0.075, "ui.bar.back")
+    return s.save()
+
+
+@sprite
+def health_bar_fill():
+    # Pivot at the left end so that scaling x empties it towards the left; place it at
+    # (-0.37, 0) inside health_bar_frame.
+    s = Sprite("health_bar_fill", W)
+    s.rrect(0, -0.047, 0.74, 0.094, 0.047, "health", ol=False)
+    s.rrect(0.0, -0.047, 0.74, 0.04, 0.02, "health.shade", ol=False)
+    s.rrect(0.04, 0.008, 0.62, 0.022, 0.011, "health.light", ol=False)
+    return s.save()
+
+
+@sprite
+def auto_bow():
+    s = Sprite("auto_bow", W)
+    # A small turret: a round stone base, a crossbow on top that fires along +x.
+    shaded(s, ell_pts(0, 0, 0.28, 0.28, 40), "stone", [
+        lambda: s.poly(ell_pts(0, 0, 0.28, 0.28, 20, 200, 340, closed=False), "stone.shade", ol=False),
+        lambda: s.arc((0, 0), 0.2, 100, 160, 0.03, "stone.light")])
+    # Limbs.
+    limb = bezier((0.26, -0.3), (0.36, -0.1), (0.36, 0.1), (0.26, 0.3), n=14)
+    s.line([limb[0], (0.12, 0.0), limb[-1]], 0.014, "outline")
+    shaded(s, ribbon(limb, [0.02 + 0.02 * math.sin(math.pi * i / 14) for i in range(15)]), "wood")
+    # Stock with a bolt.
+    shaded(s, rrect_pts(-0.14, -0.05, 0.44, 0.1, 0.04), "wood",
+           [lambda: s.rect(-0.12, -0.05, 0.4, 0.035, "wood.shade", ol=False)])
+    s.limb([(0.1, 0.0), (0.42, 0.0)], 0.02, "metal")
+    s.poly([(0.4, -0.04), (0.48, 0.0), (0.4, 0.04)], "metal")
+    bolt(s, (-0.06, 0.0), 0.04)
+    return s.save()
+
+
+@sprite
+def teleport():
+    s = Sprite("teleport", W)
+    s.ellipse((0, 0), 0.25, 0.45, "teleport")
+    s.ellipse((0, 0), 0.19, 0.37, "teleport.light", ol=False)
+    s.ellipse((0, 0), 0.14, 0.3, "teleport.shade", ol=False)
+    s.ellipse((0, 0), 0.085, 0.22, "teleport.core", ol=False)
+    for k in range(3):
+        s.arc((0, 0.0), 0.1 + 0.035 * k, 40 + 120 * k, 130 + 120 * k, 0.022, "white/cc")
+    for (x, y, r) in ((0.3, 0.32, 0.05), (-0.3, -0.25, 0.04), (0.27, -0.38, 0.03)):
+        s.poly(star_pts(x, y, r, r * 0.4, 4, 90), "white")
+    return s.save()
+
+
+@sprite
+def trigger_button():
+    s = Sprite("trigger_button", W)
+    # Pivot on the base's underside: stand it on a surface.
+    s.poly(ell_pts(0, 0.1, 0.18, 0.15, 20, 0, 180, closed=False), "ball")
+    s.poly(ell_pts(-0.05, 0.14, 0.07, 0.05, 12, 40, 160, closed=False) + [(-0.02, 0.15)], "ball.light", ol=False)
+    shaded(s, rrect_pts(-0.3, 0.0, 0.6, 0.12, 0.04), "metal",
+           [lambda: s.rect(-0.28, 0.0, 0.56, 0.04, "metal.shade", ol=False)])
+    return s.save()
+
+
+@sprite
+def trajectory_dot():
+    s = Sprite("trajectory_dot", W)
+    s.circle((0, 0), 0.22, "white", ol=0.06)
+    return s.save()
+
+
+@sprite
+def poof():
+    s = Sprite("poof", W)
+    c = [(-0.22, -0.05, 0.17), (0.0, 0.08, 0.22), (0.22, -0.04, 0.17), (0.05, -0.14, 0.16), (-0.12, 0.14, 0.12)]
+    s.blob(c, "smoke")
+    for (x, y, r) in c[:3]:
+        s.circle((x + r * 0.1, y - r * 0.35), r * 0.55, "smoke.shade", ol=False)
+    s.blob([(x, y + 0.02, r * 0.75) for (x, y, r) in c], "smoke", ol=False)
+    for (x, y, r) in ((-0.4, 0.22, 0.05), (0.38, 0.24, 0.04)):
+        s.poly(star_pts(x, y, r, r * 0.45, 4, 90), "gold.light", ol=WI)
+    return s.save()
+
+
+def main(argv):
+    only = argv[1:]
+    n = 0
+    for fn in MAKERS:
+        sp = fn()
+        if only and not any(sp.name.startswith(o) for o in only):
+            continue
+        n += 1
+    print(f"wrote {n} sprites")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
