@@ -75,7 +75,7 @@ int runHeadless(const Options& o) {
   std::filesystem::path data = DataDir::init(DataDirSources::fromEnvironment(o.dataDir));
   PlayerPrefs::open(data);
   Analytics::open(data);
-  SystemLanguage::init(o.lang);
+  Language::setOverride(o.lang);
   Application::isHeadless = true;
 
   auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));

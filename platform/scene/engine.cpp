@@ -562,40 +562,57 @@ void Engine::runDeferredDestruction() {
 
 void Engine::freeObjects(std::vector<GameObject*> roots, Scene* wholeScene) {
   if (roots.empty()) return;
-  // 1. OnDisable for everything still enabled, parents first (as a deactivation).
-  std::vector<GameObject*> all;
-  for (GameObject* root : roots) {
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      o->destroyRequested_ = true;
-      all.push_back(o);
-      const auto& kids = o->transform().children();
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  auto collect = [&roots] {
+    std::vector<GameObject*> all;
+    for (GameObject* root : roots) {
+      std::vector<GameObject*> stack{root};
+      while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyRequested_ = true;
+        all.push_back(o);
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+      }
     }
-  }
-  for (GameObject* o : all) {
-    stopCoroutinesOf(*o);
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->enableNotified_) {
-        c->enableNotified_ = false;
-        c->OnDisable();
+    return all;
+  };
+  // A callback below may add components or children to a dying object; they go with it, so the
+  // passes repeat over the grown subtrees until every component has had its calls.
+  std::vector<GameObject*> all;
+  for (int round = 0; round < kMaxDestroyRounds; ++round) {
+    all = collect();
+    bool pending = false;
+    for (GameObject* o : all) {
+      for (const auto& c : o->components_) pending = pending || !c->destroyed_;
+    }
+    if (!pending) break;
+    // 1. OnDisable for everything still enabled, parents first (as a deactivation).
+    for (GameObject* o : all) {
+      stopCoroutinesOf(*o);
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->enableNotified_ && !c->destroyed_) {
+          c->enableNotified_ = false;
+          c->OnDisable();
+        }
+      }
+    }
+    // 2. OnDestroy, children before parents, components in reverse order.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      GameObject* o = *it;
+      stopCoroutinesOf(*o);
+      for (std::size_t i = o->components_.size(); i-- > 0;) {
+        Component* c = o->components_[i].get();
+        if (c->destroyed_) continue;
+        if (Behaviour* b = dynamic_cast<Behaviour*>(c)) cancelInvokes(*b);
+        if (c->awoken_) c->OnDestroy();
+        c->destroyed_ = true;
       }
     }
   }
-  // 2. OnDestroy, children before parents, components in reverse order.
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    GameObject* o = *it;
-    stopCoroutinesOf(*o);
-    for (std::size_t i = o->components_.size(); i-- > 0;) {
-      Component* c = o->components_[i].get();
-      if (c->destroyed_) continue;
-      if (Behaviour* b = dynamic_cast<Behaviour*>(c)) cancelInvokes(*b);
-      if (c->awoken_) c->OnDestroy();
-      c->destroyed_ = true;
-    }
+  for (GameObject* o : all) {
+    for (const auto& c : o->components_) c->destroyed_ = true;
   }
   for (auto& [order, s] : systems_) s->objectsDestroyed(*this, all);
   // 3. Unlink and free. Lists first, so that no pointer to a freed component survives; when

@@ -26,20 +26,11 @@ void loadFloats(float* out, std::size_t min, std::size_t max, const nlohmann::js
   }
 }
 
-GameObject* resolveObjectRef(const nlohmann::json& in, LoadContext& ctx) {
-  GameObject* target = ctx.resolve(in.get<std::string>());
-  if (!target) ctx.fail("no object '" + in.get<std::string>() + "' in this file");
+GameObject* resolveObjectRef(const std::string& ref, LoadContext& ctx) {
+  GameObject* target = ctx.resolve(ref);
+  if (!target) ctx.fail("no object '" + ref + "' in this file");
   return target;
 }
-
-Component* firstComponentOf(GameObject* object, bool (*matches)(Component*)) {
-  for (const auto& c : object->components()) {
-    if (matches(c.get())) return c.get();
-  }
-  return nullptr;
-}
-
-const GameObject* ownerOf(const Component* c) { return &c->gameObject(); }
 
 }  // namespace tw::detail
 
@@ -63,12 +54,15 @@ void FieldCodec<Color>::load(Color& out, const nlohmann::json& in, LoadContext& 
 
 void FieldCodec<Ref<GameObject>>::load(Ref<GameObject>& out, const nlohmann::json& in,
                                        LoadContext& ctx) {
-  out = nullptr;
-  if (in.is_null()) return;
-  if (!in.is_string()) ctx.fail("expected an object path or #id, got " + detail::describeJson(in));
+  if (!in.is_null() && !in.is_string()) {
+    ctx.fail("expected an object path or #id, got " + detail::describeJson(in));
+  }
+  // Even a null is set in turn with the other fix-ups, so that the last value given wins.
   Ref<GameObject>* slot = &out;
-  nlohmann::json ref = in;
-  ctx.defer([slot, ref](LoadContext& c) { *slot = detail::resolveObjectRef(ref, c); });
+  std::string ref = in.is_null() ? std::string() : in.get<std::string>();
+  ctx.defer([slot, ref](LoadContext& c) {
+    *slot = ref.empty() ? nullptr : detail::resolveObjectRef(ref, c);
+  });
 }
 
 nlohmann::json FieldCodec<Ref<GameObject>>::save(const Ref<GameObject>& v, const SaveContext& ctx) {

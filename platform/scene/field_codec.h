@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,9 +28,7 @@ class Component;
 
 namespace detail {
 std::string describeJson(const nlohmann::json& j);
-GameObject* resolveObjectRef(const nlohmann::json& in, LoadContext& ctx);
-Component* firstComponentOf(GameObject* object, bool (*matches)(Component*));
-const GameObject* ownerOf(const Component* c);
+GameObject* resolveObjectRef(const std::string& ref, LoadContext& ctx);
 }  // namespace detail
 
 template <typename V, typename Enable = void>
@@ -136,14 +135,16 @@ struct FieldCodec<Color> {
   static nlohmann::json save(Color v, const SaveContext&) { return {v.r, v.g, v.b, v.a}; }
 };
 
+// Lists are filled in a copy and assigned as a whole once the file's references are resolved, so
+// that element fix-ups never point into storage a second value for the same field replaced.
 template <typename V>
 struct FieldCodec<std::vector<V>> {
   static void load(std::vector<V>& out, const nlohmann::json& in, LoadContext& ctx) {
     if (!in.is_array()) ctx.fail("expected a list, got " + detail::describeJson(in));
-    // Reserve first: deferred reference fix-ups keep pointers to the elements.
-    out.clear();
-    out.resize(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) FieldCodec<V>::load(out[i], in[i], ctx);
+    auto filled = std::make_shared<std::vector<V>>(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) FieldCodec<V>::load((*filled)[i], in[i], ctx);
+    std::vector<V>* slot = &out;
+    ctx.defer([slot, filled](LoadContext&) { *slot = std::move(*filled); });
   }
   static nlohmann::json save(const std::vector<V>& v, const SaveContext& ctx) {
     nlohmann::json a = nlohmann::json::array();
@@ -163,22 +164,26 @@ struct FieldCodec<Ref<GameObject>> {
 template <typename T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void load(Ref<T>& out, const nlohmann::json& in, LoadContext& ctx) {
-    out = nullptr;
-    if (in.is_null()) return;
-    if (!in.is_string()) ctx.fail("expected an object path or #id, got " + detail::describeJson(in));
+    if (!in.is_null() && !in.is_string()) {
+      ctx.fail("expected an object path or #id, got " + detail::describeJson(in));
+    }
+    // Even a null is set in turn with the other fix-ups, so that the last value given wins.
     Ref<T>* slot = &out;
-    std::string ref = in.get<std::string>();
+    std::string ref = in.is_null() ? std::string() : in.get<std::string>();
     ctx.defer([slot, ref](LoadContext& c) {
-      GameObject* target = c.resolve(ref);
-      if (!target) c.fail("no object '" + ref + "' in this file");
-      Component* comp = detail::firstComponentOf(
-          target, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+      if (ref.empty()) {
+        *slot = nullptr;
+        return;
+      }
+      if (!c.resolve(ref) && ref[0] != '@') c.fail("no object '" + ref + "' in this file");
+      Component* comp = c.resolveComponent(
+          ref, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
       if (!comp) c.fail("object '" + ref + "' has no component of the field's type");
       *slot = Ref<T>(dynamic_cast<T*>(comp));
     });
   }
   static nlohmann::json save(const Ref<T>& v, const SaveContext& ctx) {
-    return ctx.reference(v ? detail::ownerOf(v.get()) : nullptr);
+    return ctx.componentReference(v.get());
   }
 };
 

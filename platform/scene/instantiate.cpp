@@ -62,7 +62,13 @@ GameObject* Instantiate(const Template& original, Vec3 position, float rotationZ
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-  return build(describeForClone(original), "copy of " + original.path(), parent, std::nullopt);
+  // Without a parent the copy stands where the original stands in the world; under a parent it
+  // keeps the original's local values.
+  std::optional<Pose> pose;
+  if (!parent) pose = Pose{original.transform().position(), original.transform().eulerZ()};
+  GameObject* copy = build(describeForClone(original), "copy of " + original.path(), parent, pose);
+  if (copy && !parent) copy->transform().setLocalScale(original.transform().lossyScale());
+  return copy;
 }
 
 GameObject* Instantiate(const GameObject& original, Vec3 position, float rotationZ,

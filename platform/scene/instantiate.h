@@ -24,6 +24,7 @@ GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& original, Vec3 position, float rotationZ,
                         Transform* parent = nullptr);
 
+// Without a parent, at the original's world pose; under a parent, with its local values.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, Vec3 position, float rotationZ,
                         Transform* parent = nullptr);

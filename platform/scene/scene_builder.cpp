@@ -61,6 +61,19 @@ GameObject& SceneBuilder::buildTree(const nlohmann::json& spec, Transform* paren
 
 GameObject& SceneBuilder::buildObject(const nlohmann::json& spec, Transform* parent,
                                       LoadContext& ctx, const std::string& parentPath) {
+  // Messages about this object must name it, not the one read before.
+  std::string shownName = "?";
+  if (spec.is_object()) {
+    for (const char* key : {"name", "template"}) {
+      if (spec.contains(key) && spec[key].is_string()) {
+        shownName = spec[key].get<std::string>();
+        break;
+      }
+    }
+  }
+  ctx.setObject(childPath(parentPath, shownName));
+  ctx.setComponent("");
+  ctx.setField("");
   checkKeys(spec, ctx, objectKeys(), "an object");
   if (spec.contains("template")) return instantiateTemplate(spec, parent, ctx, parentPath);
   if (spec.contains("overrides")) ctx.fail("\"overrides\" belongs to template instances");
@@ -107,11 +120,22 @@ GameObject& SceneBuilder::instantiateTemplate(const nlohmann::json& spec, Transf
 
   // The template's own references resolve inside it, with its own file in messages.
   ++templateDepth_;
-  LoadContext inner(tpl.asset()->file, assets_);
-  GameObject& root = buildObject(tpl.asset()->root, parent, inner, "");
-  inner.addRoot(&root);
-  inner.runDeferred();
+  GameObject* built = nullptr;
+  try {
+    LoadContext inner(tpl.asset()->file, assets_);
+    built = &buildObject(tpl.asset()->root, parent, inner, "");
+    inner.addRoot(built);
+    inner.runDeferred();
+  } catch (const SceneLoadError& e) {
+    --templateDepth_;
+    // The outermost instance names the scene and itself too: the template may be fine
+    // elsewhere. Inner instances pass the message on as it is.
+    if (templateDepth_ > 0) throw;
+    ctx.setObject(path);
+    ctx.fail(std::string("in template '") + tpl.name() + "': " + e.what());
+  }
   --templateDepth_;
+  GameObject& root = *built;
 
   // What the instance changes, read in the scene's context (its references are the scene's).
   ctx.setObject(path);
@@ -125,11 +149,18 @@ GameObject& SceneBuilder::instantiateTemplate(const nlohmann::json& spec, Transf
     static const std::set<std::string> keys{"path", "name", "tag", "layer", "active",
                                             "static", "transform", "components"};
     for (const auto& o : spec["overrides"]) {
+      ctx.setObject(path);
+      if (o.is_object() && o.contains("path") && o["path"].is_string()) {
+        ctx.setObject(childPath(path, o["path"].get<std::string>()));
+      }
       checkKeys(o, ctx, keys, "an override");
       if (!o.contains("path") || !o["path"].is_string()) ctx.fail("an override needs a \"path\"");
       std::string sub = o["path"].get<std::string>();
       Transform* target = sub.empty() ? &root.transform() : root.transform().Find(sub);
-      if (!target) ctx.fail("the template has no object at '" + sub + "'");
+      if (!target) {
+        ctx.setObject(path);
+        ctx.fail("the template has no object at '" + sub + "'");
+      }
       std::string targetPath = childPath(path, sub);
       ctx.setObject(targetPath);
       apply(target->gameObject(), o, ctx, targetPath, false);

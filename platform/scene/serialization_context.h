@@ -52,14 +52,20 @@ class LoadContext {
   void addRoot(GameObject* object) { roots_.push_back(object); }
   const std::vector<GameObject*>& roots() const { return roots_; }
 
-  // Resolves a reference text: "#id", "@slot:generation" (a live object, used by cloning), or a
-  // path "Root/Child/Grandchild" from the file's roots. nullptr when nothing matches.
+  // Resolves a reference text: "#id"; a path "Root/Child/Grandchild" from the file's roots; and,
+  // in the descriptions that cloning writes, "%/2/0" (child indices from the first root) and
+  // "@slot:generation" (a live object outside the clone). nullptr when nothing matches.
   GameObject* resolve(const std::string& ref) const;
+  // A component reference: the texts above name an object and the first component of it that
+  // `matches` is taken; cloning also writes "%/2/0:3" (component 3 of that object) and
+  // "@slot:generation" of the component itself.
+  Component* resolveComponent(const std::string& ref, bool (*matches)(Component*)) const;
 
   // Work that needs every object of the file: reference fix-ups. Each runs with the position
   // (object, component, field) that was current when it was deferred.
   void defer(std::function<void(LoadContext&)> fixup);
   void runDeferred();
+  std::size_t deferredCount() const { return deferred_.size(); }
 
  private:
   struct Deferred {
@@ -84,8 +90,9 @@ class SaveContext {
       : mode_(mode), cloneRoot_(cloneRoot) {}
 
   Mode mode() const { return mode_; }
-  // The JSON that names `object` in this mode (null for no object).
+  // The JSON that names `object` (or `component`) in this mode (null for none).
   nlohmann::json reference(const GameObject* object) const;
+  nlohmann::json componentReference(const Component* component) const;
 
  private:
   Mode mode_;

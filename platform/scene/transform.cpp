@@ -149,6 +149,7 @@ void Transform::SetSiblingIndex(int index) {
   }
   Scene& s = gameObject().scene();
   s.removeRoot(gameObject());
+  index = std::clamp(index, 0, static_cast<int>(s.rootObjects().size()));
   s.addRoot(gameObject(), index);
 }
 

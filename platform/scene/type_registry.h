@@ -189,9 +189,17 @@ class TypeBuilder {
         name,
         [getter, setter](Component& c, const nlohmann::json& j, LoadContext& ctx) {
           T& self = static_cast<T&>(c);
-          V v = (self.*getter)();
-          FieldCodec<V>::load(v, j, ctx);
-          (self.*setter)(v);
+          // The value lives on the heap: a codec may finish it later, once references resolve,
+          // and the setter then runs after those fix-ups.
+          auto v = std::make_shared<V>((self.*getter)());
+          std::size_t before = ctx.deferredCount();
+          FieldCodec<V>::load(*v, j, ctx);
+          if (ctx.deferredCount() == before) {
+            (self.*setter)(*v);
+          } else {
+            T* target = &self;
+            ctx.defer([target, setter, v](LoadContext&) { (target->*setter)(*v); });
+          }
         },
         [getter](const Component& c, const SaveContext& ctx) {
           return FieldCodec<V>::save((static_cast<const T&>(c).*getter)(), ctx);

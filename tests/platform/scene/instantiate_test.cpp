@@ -251,7 +251,7 @@ TEST_F(LiveCopyTest, CopyAtAPoseUnderAParentAndOfAChild) {
 }
 
 // Two children with one name are two objects; the copy must keep them apart.
-TEST_F(LiveCopyTest, DISABLED_CopyKeepsReferencesToSameNamedChildrenApart) {
+TEST_F(LiveCopyTest, CopyKeepsReferencesToSameNamedChildrenApart) {
   GameObject& pack = GameObject::Create("Pack");
   GameObject& first = child(pack, "Wolf");
   GameObject& second = child(pack, "Wolf");
@@ -265,7 +265,7 @@ TEST_F(LiveCopyTest, DISABLED_CopyKeepsReferencesToSameNamedChildrenApart) {
 }
 
 // A reference to a component names that component, not the first of its type on the object.
-TEST_F(LiveCopyTest, DISABLED_CopyKeepsAReferenceToTheSecondComponentOfAType) {
+TEST_F(LiveCopyTest, CopyKeepsAReferenceToTheSecondComponentOfAType) {
   Recorder& second = recorder(*ally, "ally-2");
   hero->GetComponent<Stats>()->recorder = &second;
   GameObject* copy = Instantiate(*hero);
@@ -403,7 +403,7 @@ struct Mourner : Behaviour {
 
 // A component added to an object while it is being freed had Awake, so it must get OnDestroy and
 // leave the per-frame lists (under the sanitizers the next frame reads it after it was freed).
-TEST_F(InstantiateTest, DISABLED_AComponentAddedInOnDestroyIsFreedWithItsObject) {
+TEST_F(InstantiateTest, AComponentAddedInOnDestroyIsFreedWithItsObject) {
   GameObject& o = GameObject::Create("Mourner");
   o.AddComponent<Mourner>();
   frames(1);
@@ -421,7 +421,7 @@ struct Seeder : Behaviour {
 };
 
 // An object made under a parent that is being freed goes with it, not on as an orphan.
-TEST_F(InstantiateTest, DISABLED_AChildMadeInOnDestroyIsFreedWithItsParent) {
+TEST_F(InstantiateTest, AChildMadeInOnDestroyIsFreedWithItsParent) {
   GameObject& o = GameObject::Create("Seeder");
   o.AddComponent<Seeder>().seed = critter();
   frames(1);

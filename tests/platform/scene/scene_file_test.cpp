@@ -150,13 +150,13 @@ TEST_F(SceneFileTest, TemplateReferencesResolveInsideEachInstance) {
 }
 
 // A property (getter and setter) holding a reference must get the resolved object.
-TEST_F(SceneFileTest, DISABLED_AReferenceBehindAPropertyIsResolved) {
+TEST_F(SceneFileTest, AReferenceBehindAPropertyIsResolved) {
   engine->loadSceneNow("Leashed", -1, kScenes + "Leashed.json");
   EXPECT_EQ(need<Leash>("Dog").post().get(), &need("Post"));
 }
 
 // A later value of a field replaces an earlier one in the same file, references included.
-TEST_F(SceneFileTest, DISABLED_AFieldSetTwiceKeepsItsLastValue) {
+TEST_F(SceneFileTest, AFieldSetTwiceKeepsItsLastValue) {
   engine->loadSceneNow("Restated", -1, kScenes + "Restated.json");
   const Stats& s = need<Stats>("Pup");
   EXPECT_EQ(s.buddy.get(), nullptr);
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedSceneTest, ::testing::ValuesIn(kRefused),
                          });
 
 // The message must name the object the unknown key is on, not the one read before it.
-TEST_F(SceneFileTest, DISABLED_AnUnknownKeyNamesTheObjectThatHasIt) {
+TEST_F(SceneFileTest, AnUnknownKeyNamesTheObjectThatHasIt) {
   try {
     engine->loadSceneNow("Refused", -1, kScenes + "refused/unknown_object_key.json");
     FAIL() << "accepted";
@@ -252,7 +252,7 @@ TEST_F(SceneFileTest, DISABLED_AnUnknownKeyNamesTheObjectThatHasIt) {
 }
 
 // A fault inside a template used by a scene should also say which scene and which instance.
-TEST_F(SceneFileTest, DISABLED_AFaultInsideATemplateAlsoNamesTheSceneAndTheInstance) {
+TEST_F(SceneFileTest, AFaultInsideATemplateAlsoNamesTheSceneAndTheInstance) {
   for (const char* name : {"self_template.json", "broken_instance.json"}) {
     const std::string file = kScenes + "refused/" + name;
     try {

@@ -351,7 +351,7 @@ TEST_F(TransformTreeTest, SiblingOrderFollowsMovesAndIsTheHierarchyOrder) {
 }
 
 // An index below 0 puts a child first; a root should follow the same rule.
-TEST_F(TransformTreeTest, DISABLED_NegativeSiblingIndexMeansFirstForRootsAsForChildren) {
+TEST_F(TransformTreeTest, NegativeSiblingIndexMeansFirstForRootsAsForChildren) {
   Transform& b = *root->Find("B");
   b.SetSiblingIndex(-1);
   EXPECT_EQ(b.GetSiblingIndex(), 0);
