@@ -299,7 +299,7 @@ def bottle_outline(h_body, half, neck_half, neck_y0, neck_y1, base_y=0.0, corner
 
 def full_outline(right):
     left = [(-x, y) for (x, y) in right[::-1]]
-    return right[1:] + left[1:-1] if right[0][0] == 0 else right + left
+    return right[1:] + left[:-1] if right[0][0] == 0 else right + left
 
 
 def make_face_bottle(mood):
@@ -627,6 +627,309 @@ def poof():
     s.blob([(x, y + 0.02, r * 0.75) for (x, y, r) in c], "smoke", ol=False)
     for (x, y, r) in ((-0.4, 0.22, 0.05), (0.38, 0.24, 0.04)):
         s.poly(star_pts(x, y, r, r * 0.45, 4, 90), "gold.light", ol=WI)
+    return s.save()
+
+
+# =============================================================================================
+# Slingshot props
+
+SLING_TIPS = [(-0.3, 1.16), (0.3, 1.16)]
+
+
+def sling_arm(s, sx):
+    arm = bezier((0.0, 0.56), (sx * 0.08, 0.72), (sx * 0.3, 0.8), (sx * 0.3, 1.16), n=14)
+    s.limb(arm, 0.12, "wood")
+    s.line([(x - 0.026, y) for (x, y) in arm[4:-1]], 0.026, "wood.light")
+    # Rubber wrapped round the tip.
+    s.rrect(sx * 0.3 - 0.085, 1.0, 0.17, 0.09, 0.03, "band")
+    s.line([(sx * 0.3 - 0.06, 1.07), (sx * 0.3 + 0.06, 1.07)], 0.016, "band.light")
+
+
+def sling_handle(s):
+    shaded(s, rrect_pts(-0.085, 0.0, 0.17, 0.64, 0.07), "wood", [
+        lambda: s.rect(0.025, 0.0, 0.06, 0.64, "wood.shade", ol=False),
+        lambda: s.line([(-0.04, 0.08), (-0.04, 0.5)], 0.026, "wood.light"),
+    ])
+    s.rrect(-0.1, 0.12, 0.2, 0.2, 0.05, "leather")
+    for y in (0.17, 0.22, 0.27):
+        s.line([(-0.085, y - 0.02), (0.085, y + 0.02)], 0.016, "leather.shade")
+
+
+def sling_node(s):
+    s.ellipse((0.0, 0.6), 0.1, 0.085, "wood")
+    s.ellipse((-0.025, 0.615), 0.035, 0.025, "wood.light", ol=False)
+
+
+@sprite
+def slingshot():
+    s = Sprite("slingshot", W)
+    sling_handle(s)
+    for sx in (-1, 1):
+        sling_arm(s, sx)
+    sling_node(s)
+    return s.save()
+
+
+@sprite
+def slingshot_back():
+    # The handle and the far arm: drawn behind the ball.
+    s = Sprite("slingshot_back", W)
+    sling_handle(s)
+    sling_arm(s, -1)
+    sling_node(s)
+    return s.save()
+
+
+@sprite
+def slingshot_front():
+    # The near arm: drawn over the ball, at the same position as slingshot_back.
+    s = Sprite("slingshot_front", W)
+    sling_arm(s, 1)
+    sling_node(s)
+    return s.save()
+
+
+@sprite
+def slingshot_band():
+    s = Sprite("slingshot_band", W)
+    s.limb([(0, 0), (1, 0)], 0.07, "band")
+    s.line([(0.02, 0.012), (0.98, 0.012)], 0.02, "band.light")
+    return s.save()
+
+
+@sprite
+def slingshot_pouch():
+    s = Sprite("slingshot_pouch", W)
+    cup = ell_pts(0, 0.04, 0.18, 0.13, 20, 180, 360, closed=False) + \
+        ell_pts(0, 0.04, 0.18, 0.04, 10, 0, 180, closed=False)[1:-1]
+    shaded(s, rounded(cup, 0.02), "leather",
+           [lambda: s.poly(ell_pts(0.02, -0.02, 0.13, 0.06, 16, 180, 360, closed=False), "leather.shade", ol=False)])
+    for x in (-0.08, 0.0, 0.08):
+        s.line([(x, -0.03), (x, 0.01)], 0.016, "leather.shade")
+    return s.save()
+
+
+@sprite
+def ball():
+    s = Sprite("ball", W)
+    r = 0.2
+
+    def tones():
+        s.poly(ell_pts(0.02, -0.02, r * 0.95, r * 0.95, 28, 200, 340, closed=False) +
+               ell_pts(0.0, 0.03, r * 0.8, r * 0.55, 20, 330, 210, closed=False)[::-1][::-1][:0], "ball.shade", ol=False)
+        stripe = bezier((-r, 0.07), (-0.05, -0.02), (0.08, -0.02), (r, 0.07), n=12)
+        stripe2 = bezier((r * 0.97, -0.03), (0.08, -0.12), (-0.05, -0.12), (-r * 0.97, -0.03), n=12)
+        s.poly(stripe + stripe2, "ball.stripe", ol=False)
+        s.ellipse((-0.07, 0.1), 0.06, 0.035, "ball.light", ol=False)
+        s.circle((-0.12, 0.04), 0.017, "ball.light", ol=False)
+    shaded(s, ell_pts(0, 0, r, r, 40), "ball", [tones])
+    return s.save()
+
+
+def draw_bottle(s, glass, label=True):
+    right = bottle_outline(0.3, 0.11, 0.04, 0.46, 0.555, corner=0.045)
+    pts = full_outline(right)
+
+    def tones():
+        side = [p for p in right if p[0] >= 0.06 and 0.0 < p[1] < 0.41]
+        s.poly([(0.06, 0.0)] + side + [(0.06, side[-1][1])], f"{glass}.shade", ol=False)
+        s.rrect(-0.085, 0.06, 0.03, 0.26, 0.015, f"{glass}.light", ol=False)
+        s.rrect(-0.022, 0.44, 0.016, 0.09, 0.008, f"{glass}.light", ol=False)
+        if label:
+            s.rect(-0.11, 0.12, 0.22, 0.13, "label", ol=False)
+            s.rect(-0.11, 0.12, 0.22, 0.03, "label.shade", ol=False)
+            s.poly(star_pts(0.0, 0.195, 0.042, 0.018, 5), glass, ol=False)
+    shaded(s, pts, glass, [tones])
+    s.rrect(-0.052, 0.545, 0.104, 0.055, 0.02, glass)
+
+
+for _g in ("green", "brown", "blue"):
+    sprite((lambda g: lambda: (lambda sp: (draw_bottle(sp, f"glass.{g}"), sp.save())[1])(Sprite(f"bottle_{g}", W)))(_g))
+
+
+@sprite
+def block_wood():
+    s = Sprite("block_wood", W)
+
+    def tones():
+        for y0 in (-0.25, 0.0):
+            s.rect(-0.5, y0, 1.0, 0.07, "wood.shade", ol=False)
+            s.rect(-0.46, y0 + 0.2, 0.92, 0.03, "wood.light", ol=False)
+        s.line([(-0.5, 0.0), (0.5, 0.0)], WI, "outline")
+        s.line([(-0.3, 0.1), (-0.1, 0.13), (0.15, 0.1)], WI, "wood.dark")
+        s.line([(0.0, -0.13), (0.2, -0.1), (0.38, -0.13)], WI, "wood.dark")
+        s.ellipse((0.3, 0.12), 0.04, 0.022, "wood.dark", ol=False)
+        for x in (-0.42, 0.42):
+            for y in (-0.12, 0.13):
+                s.circle((x, y), 0.026, "metal", ol=False)
+                s.circle((x - 0.007, y + 0.007), 0.01, "metal.light", ol=False)
+    shaded(s, rrect_pts(-0.5, -0.25, 1.0, 0.5, 0.05), "wood", [tones])
+    return s.save()
+
+
+@sprite
+def plank_wood():
+    s = Sprite("plank_wood", W)
+    with s.tf(-1.0, 0.0):
+        plank(s, 2.0, 0.2, knots=[(0.3, 0.05), (0.8, -0.1)], r=0.04)
+    for x in (-0.9, 0.9):
+        s.circle((x, 0.0), 0.024, "metal", ol=False)
+    return s.save()
+
+
+@sprite
+def crate():
+    s = Sprite("crate", W)
+    h = 0.25
+
+    def tones():
+        s.rect(-h, -h, 2 * h, 0.06, "wood.shade", ol=False)
+        for y in (-0.09, 0.07):
+            s.line([(-h + 0.06, y), (h - 0.06, y)], WI, "wood.dark")
+        # The brace across.
+        s.poly([(-h + 0.06, -h + 0.12), (-h + 0.12, -h + 0.06), (h - 0.06, h - 0.12), (h - 0.12, h - 0.06)],
+               "wood.light", ol=WI)
+        s.rect(-h, -h, 2 * h, 2 * h, "wood/00", ol=False)
+    shaded(s, rrect_pts(-h, -h, 2 * h, 2 * h, 0.04), "wood", [tones])
+    s.rrect(-h + 0.055, -h + 0.055, 2 * h - 0.11, 2 * h - 0.11, 0.02, "wood/00", ol=WI)
+    return s.save()
+
+
+@sprite
+def block_stone():
+    s = Sprite("block_stone", W)
+    pts = rounded([(-0.5, -0.22), (-0.46, -0.25), (0.47, -0.25), (0.5, -0.2), (0.5, 0.21),
+                   (0.46, 0.25), (-0.44, 0.25), (-0.5, 0.2)], 0.04)
+
+    def tones():
+        s.poly([(-0.5, -0.25), (0.5, -0.25), (0.5, -0.12), (0.3, -0.14), (0.0, -0.11), (-0.5, -0.13)],
+               "stone.shade", ol=False)
+        s.poly([(-0.46, 0.17), (0.1, 0.18), (0.4, 0.16), (0.44, 0.2), (-0.42, 0.21)], "stone.light", ol=False)
+        s.line([(0.12, 0.25), (0.17, 0.1), (0.1, 0.02), (0.16, -0.06)], WI, "stone.dark")
+        s.line([(-0.32, -0.25), (-0.28, -0.15)], WI, "stone.dark")
+        for (x, y, r) in ((-0.3, 0.04, 0.03), (0.34, -0.02, 0.025), (-0.1, -0.06, 0.018)):
+            s.circle((x, y), r, "stone.shade", ol=False)
+    shaded(s, pts, "stone", [tones])
+    return s.save()
+
+
+@sprite
+def block_stone_square():
+    s = Sprite("block_stone_square", W)
+    h = 0.25
+    pts = rounded([(-h, -h + 0.03), (-h + 0.03, -h), (h, -h), (h, h - 0.04), (h - 0.04, h), (-h, h)], 0.035)
+
+    def tones():
+        s.poly([(-h, -h), (h, -h), (h, -h + 0.12), (-h, -h + 0.1)], "stone.shade", ol=False)
+        s.poly([(-h + 0.03, h - 0.08), (h - 0.05, h - 0.07), (h - 0.06, h - 0.035), (-h + 0.04, h - 0.04)],
+               "stone.light", ol=False)
+        s.line([(-0.05, h), (-0.02, 0.1), (0.06, 0.04)], WI, "stone.dark")
+        s.circle((0.1, -0.05), 0.025, "stone.shade", ol=False)
+    shaded(s, pts, "stone", [tones])
+    return s.save()
+
+
+@sprite
+def block_glass():
+    s = Sprite("block_glass", W)
+
+    def tones():
+        s.rect(-0.5, -0.25, 1.0, 0.08, "glass.pane.shade/cc", ol=False)
+        for x in (-0.3, 0.1):
+            s.poly([(x, -0.17), (x + 0.08, -0.17), (x + 0.22, 0.2), (x + 0.14, 0.2)], "white/bb", ol=False)
+        s.poly([(0.3, -0.17), (0.33, -0.17), (0.47, 0.2), (0.44, 0.2)], "white/bb", ol=False)
+    shaded(s, rrect_pts(-0.5, -0.25, 1.0, 0.5, 0.04), "glass.pane/cc", [tones])
+    return s.save()
+
+
+@sprite
+def tnt():
+    s = Sprite("tnt", W)
+    h = 0.3
+
+    def tones():
+        s.rect(-h, -h, 2 * h, 0.08, "tnt.shade", ol=False)
+        s.rect(-h + 0.04, h - 0.08, 2 * h - 0.08, 0.035, "tnt.light", ol=False)
+        s.rrect(-0.24, -0.1, 0.48, 0.2, 0.04, "label", ol=WI)
+        # T N T in strokes.
+        for x0 in (-0.145, 0.145):
+            s.line([(x0 - 0.045, 0.055), (x0 + 0.045, 0.055)], 0.032, "tnt.shade")
+            s.line([(x0, 0.055), (x0, -0.06)], 0.032, "tnt.shade")
+        s.line([(-0.04, -0.06), (-0.04, 0.055), (0.04, -0.06), (0.04, 0.055)], 0.032, "tnt.shade")
+        for y in (0.18, -0.18):
+            for x in (-0.22, 0.22):
+                s.circle((x, y), 0.022, "tnt.shade", ol=False)
+    shaded(s, rrect_pts(-h, -h, 2 * h, 2 * h, 0.05), "tnt", [tones])
+    # Fuse and spark.
+    s.limb(bezier((0.1, h), (0.12, h + 0.1), (0.22, h + 0.06), (0.24, h + 0.14), n=8), 0.03, "fuse")
+    s.poly(star_pts(0.25, h + 0.17, 0.07, 0.03, 6, 90), "flame.hot", ol=WI)
+    s.poly(star_pts(0.25, h + 0.17, 0.035, 0.016, 6, 120), "flame", ol=False)
+    return s.save()
+
+
+def draw_sheep(s, mood):
+    # Legs, then the woolly body, then the head on the right.
+    for x in (-0.2, -0.08, 0.1, 0.2):
+        s.limb([(x, 0.03), (x, 0.2)], 0.06, "sheep.face")
+        s.rrect(x - 0.045, 0.0, 0.09, 0.045, 0.02, "outline", ol=False)
+    c = [(-0.25, 0.32, 0.12), (-0.1, 0.42, 0.14), (0.08, 0.42, 0.13), (0.22, 0.33, 0.11),
+         (0.12, 0.24, 0.12), (-0.08, 0.23, 0.13), (-0.28, 0.22, 0.08), (-0.02, 0.33, 0.15)]
+    s.blob(c, "wool")
+    for (x, y, r) in ((-0.14, 0.22, 0.09), (0.08, 0.21, 0.09)):
+        s.circle((x, y), r, "wool.shade", ol=False)
+    s.blob([(x, y + 0.02, r * 0.85) for (x, y, r) in c], "wool", ol=False)
+    s.circle((-0.34, 0.33), 0.04, "wool")
+    # Head.
+    with s.tf(0.3, 0.38):
+        for sx in (-1, 1):
+            with s.tf(sx * 0.11, 0.05, rot=sx * -25):
+                s.ellipse((sx * 0.04, 0.0), 0.07, 0.035, "sheep.face")
+        s.ellipse((0, 0), 0.13, 0.12, "sheep.face")
+        s.ellipse((0.0, -0.05), 0.08, 0.05, "sheep.face.light", ol=False)
+        s.blob([(-0.06, 0.1, 0.05), (0.0, 0.12, 0.055), (0.06, 0.1, 0.05)], "wool")
+        with s.tf(0, 0.01, s=0.75):
+            face(s, mood, kind="bottle", dx=0.065, erx=0.045, ery=0.056, my=-0.085, skin="sheep.face",
+                 brow="outline")
+
+
+@sprite
+def sheep():
+    s = Sprite("sheep", W)
+    draw_sheep(s, "normal")
+    return s.save()
+
+
+@sprite
+def sheep_hit():
+    s = Sprite("sheep_hit", W)
+    draw_sheep(s, "scared")
+    return s.save()
+
+
+@sprite
+def blast():
+    s = Sprite("blast", W)
+    outer = [(math.cos(math.radians(a)) * (0.6 if k % 2 == 0 else 0.36) * (0.9 + 0.1 * ((k * 7) % 3)),
+              math.sin(math.radians(a)) * (0.6 if k % 2 == 0 else 0.36) * (0.9 + 0.1 * ((k * 7) % 3)))
+             for k, a in enumerate(range(0, 360, 22))]
+    s.poly(rounded(outer, 0.04), "blast.hot")
+    s.poly(rounded([(x * 0.65, y * 0.65) for (x, y) in outer], 0.03), "blast", ol=False)
+    s.poly(rounded([(x * 0.32, y * 0.32) for (x, y) in outer], 0.02), "white", ol=False)
+    return s.save()
+
+
+@sprite
+def water():
+    # Tiles across: 4 units wide, the surface at y = 0, 1.5 deep. No outline: it is scenery.
+    s = Sprite("water", W)
+    n = 64
+    top = [(-2 + 4 * i / n, 0.05 * math.sin(2 * math.pi * (4 * i / n) * 1.0)) for i in range(n + 1)]
+    s.poly(top + [(2, -1.5), (-2, -1.5)], lin((0, 0), (0, -1.5), "water", "water.shade"), ol=False)
+    band = [(x, y - 0.16) for (x, y) in top]
+    s.poly(top + band[::-1], "water.light", ol=False)
+    s.line(top, 0.05, "foam")
+    for (x, y, w) in ((-1.5, -0.45, 0.3), (-0.4, -0.7, 0.22), (0.7, -0.4, 0.34), (1.4, -0.95, 0.2), (-1.0, -1.1, 0.18)):
+        s.rrect(x, y, w, 0.045, 0.022, "water.light/aa", ol=False)
     return s.save()
 
 
