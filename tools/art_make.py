@@ -933,6 +933,499 @@ def water():
     return s.save()
 
 
+# =============================================================================================
+# User interface. Each sprite has its own units and fixed bounds, which the UI stretches to its
+# rectangle; outlines are sized so that they come out about 6 px wide at the sizes noted in
+# docs/art.md on the 1280x720 reference canvas.
+
+UNIT = [-0.5, -0.5, 0.5, 0.5]
+BUTTON_TONES = {"green": "ui.button", "orange": "ui.button.orange", "blue": "ui.button.blue",
+                "red": "ui.button.red", "grey": "ui.button.grey"}
+
+
+def button_body(s, x, y, w, h, r, tone):
+    """A candy button: a darker lip below the face, a shine along the top."""
+    o = s.olw / 2
+    s.rrect(x + o, y + o, w - 2 * o, h - 2 * o, r, f"{tone}.shade")
+    lip = h * 0.13
+    s.rrect(x + o + 0.02 * h, y + o + lip, w - 2 * o - 0.04 * h, h - 2 * o - lip - 0.02 * h, r * 0.92, tone, ol=False)
+    s.rrect(x + r * 0.9, y + h - o - h * 0.24, w - r * 1.8 - h * 0.2, h * 0.1, h * 0.05, f"{tone}.light", ol=False)
+    s.circle((x + w - r * 0.9 - h * 0.08, y + h - o - h * 0.19), h * 0.05, f"{tone}.light", ol=False)
+
+
+for _name, _tone in BUTTON_TONES.items():
+    def _wide(name=_name, tone=_tone):
+        s = Sprite(f"button_{name}", 0.06, bounds=[-1.5, -0.5, 1.5, 0.5])
+        button_body(s, -1.5, -0.5, 3.0, 1.0, 0.4, tone)
+        return s.save()
+
+    def _round(name=_name, tone=_tone):
+        s = Sprite(f"button_round_{name}", 0.06, bounds=UNIT)
+        o = s.olw / 2
+        s.circle((0, 0), 0.5 - o, f"{tone}.shade")
+        s.circle((0, 0.05), 0.5 - o - 0.06, tone, ol=False)
+        s.arc((0, 0.05), 0.31, 105, 160, 0.07, f"{tone}.light")
+        s.circle((0.31 * math.cos(math.radians(80)), 0.05 + 0.31 * math.sin(math.radians(80))), 0.035,
+                 f"{tone}.light", ol=False)
+        return s.save()
+    sprite(_wide)
+    sprite(_round)
+
+
+# -- icons: white glyphs with an outline, drawn in a 1x1 box; they sit on round buttons -------
+
+IW = 0.07
+
+
+def icon(name):
+    def deco(fn):
+        def make():
+            s = Sprite(f"icon_{name}", IW, bounds=UNIT)
+            fn(s)
+            return s.save()
+        make.__name__ = f"icon_{name}"
+        MAKERS.append(make)
+        return fn
+    return deco
+
+
+def glyph_line(s, pts, w=0.1, col="ui.icon"):
+    s.limb(pts, w, col)
+
+
+def arc_pts(c, r, a0, a1, n=20):
+    return [(c[0] + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)),
+             c[1] + r * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+
+
+@icon("play")
+def _(s):
+    s.poly(rounded([(-0.2, -0.3), (0.3, 0.0), (-0.2, 0.3)], 0.06), "ui.icon")
+
+
+@icon("pause")
+def _(s):
+    for x in (-0.19, 0.07):
+        s.rrect(x, -0.28, 0.12, 0.56, 0.04, "ui.icon")
+
+
+@icon("replay")
+def _(s):
+    r, a1 = 0.23, 10.0
+    arc = arc_pts((0, -0.03), r, 120, 360 + a1 - 10, 48)
+    t = math.radians(a1)
+    e = (r * math.cos(t), r * math.sin(t) - 0.03)
+    tv, nv = (-math.sin(t), math.cos(t)), (math.cos(t), math.sin(t))
+    tip = (e[0] + tv[0] * 0.2, e[1] + tv[1] * 0.2)
+    b1 = (e[0] + nv[0] * 0.16 - tv[0] * 0.02, e[1] + nv[1] * 0.16 - tv[1] * 0.02)
+    b2 = (e[0] - nv[0] * 0.16 - tv[0] * 0.02, e[1] - nv[1] * 0.16 - tv[1] * 0.02)
+    head = rounded([b1, tip, b2], 0.03)
+    # Outlines of the stroke and the head first, then both fills: one merged silhouette.
+    s.line(arc, 0.09 + 2 * IW, "outline")
+    s.poly(head, "outline", ol=2 * IW)
+    s.line(arc, 0.09, "ui.icon")
+    s.poly(head, "ui.icon", ol=False)
+
+
+@icon("home")
+def _(s):
+    s.rect(0.12, 0.08, 0.1, 0.2, "ui.icon")
+    s.poly(rounded([(-0.26, -0.3), (0.26, -0.3), (0.26, 0.05), (0.0, 0.27), (-0.26, 0.05)], [0.04, 0.04, 0.02, 0.02, 0.02]),
+           "ui.icon")
+    glyph_line(s, [(-0.36, 0.02), (0.0, 0.33), (0.36, 0.02)], 0.09)
+    s.rrect(-0.07, -0.3, 0.14, 0.2, 0.03, "outline", ol=False)
+
+
+def fat_arrow(s, sx=1):
+    pts = [(-0.3, -0.08), (0.02, -0.08), (0.02, -0.24), (0.32, 0.0), (0.02, 0.24), (0.02, 0.08), (-0.3, 0.08)]
+    pts = [(sx * x, y) for (x, y) in pts]
+    s.poly(rounded(pts, [0.03, 0.01, 0.03, 0.05, 0.03, 0.01, 0.03]), "ui.icon")
+
+
+@icon("next")
+def _(s):
+    fat_arrow(s, 1)
+
+
+@icon("back")
+def _(s):
+    fat_arrow(s, -1)
+
+
+@icon("prev")
+def _(s):
+    glyph_line(s, [(0.08, 0.25), (-0.12, 0.0), (0.08, -0.25)], 0.13)
+
+
+@icon("forward")
+def _(s):
+    glyph_line(s, [(-0.08, 0.25), (0.12, 0.0), (-0.08, -0.25)], 0.13)
+
+
+@icon("share")
+def _(s):
+    a, b, c = (0.2, 0.22), (-0.2, 0.0), (0.2, -0.22)
+    glyph_line(s, [a, b, c], 0.06)
+    for p in (a, b, c):
+        s.circle(p, 0.11, "ui.icon")
+
+
+@icon("rate")
+def _(s):
+    s.poly(rounded(star_pts(0, -0.01, 0.36, 0.16), 0.04), "ui.icon")
+
+
+def speaker(s):
+    s.poly(rounded([(-0.36, -0.1), (-0.24, -0.1), (-0.04, -0.27), (-0.04, 0.27), (-0.24, 0.1), (-0.36, 0.1)], 0.03), "ui.icon")
+
+
+@icon("sound_on")
+def _(s):
+    speaker(s)
+    glyph_line(s, arc_pts((-0.02, 0), 0.15, -45, 45, 8), 0.07)
+    glyph_line(s, arc_pts((-0.02, 0), 0.29, -48, 48, 12), 0.07)
+
+
+@icon("sound_off")
+def _(s):
+    speaker(s)
+    glyph_line(s, [(0.12, -0.12), (0.34, 0.12)], 0.08)
+    glyph_line(s, [(0.12, 0.12), (0.34, -0.12)], 0.08)
+
+
+def note_head(s, c):
+    with s.tf(c[0], c[1], rot=25):
+        s.ellipse((0, 0), 0.1, 0.075, "ui.icon", n=24)
+
+
+def notes(s):
+    glyph_line(s, [(-0.12, -0.2), (-0.12, 0.26), (0.26, 0.32), (0.26, -0.14)], 0.06)
+    glyph_line(s, [(-0.12, 0.16), (0.26, 0.22)], 0.06)
+    note_head(s, (-0.2, -0.22))
+    note_head(s, (0.18, -0.16))
+
+
+@icon("music_on")
+def _(s):
+    notes(s)
+
+
+@icon("music_off")
+def _(s):
+    notes(s)
+    glyph_line(s, [(-0.33, 0.3), (0.33, -0.33)], 0.08)
+
+
+@icon("close")
+def _(s):
+    glyph_line(s, [(-0.22, -0.22), (0.22, 0.22)], 0.13)
+    glyph_line(s, [(-0.22, 0.22), (0.22, -0.22)], 0.13)
+
+
+@icon("tick")
+def _(s):
+    glyph_line(s, [(-0.26, 0.0), (-0.07, -0.2), (0.27, 0.22)], 0.13)
+
+
+@icon("video")
+def _(s):
+    s.rrect(-0.34, -0.2, 0.46, 0.4, 0.08, "ui.icon")
+    s.poly(rounded([(0.16, 0.0), (0.34, 0.16), (0.34, -0.16)], 0.03), "ui.icon")
+    s.poly(rounded([(-0.17, -0.1), (-0.02, 0.0), (-0.17, 0.1)], 0.02), "outline", ol=False)
+
+
+@icon("levels")
+def _(s):
+    for x in (-0.27, 0.03):
+        for y in (-0.27, 0.03):
+            s.rrect(x, y, 0.24, 0.24, 0.05, "ui.icon")
+
+
+@icon("arrow")
+def _(s):
+    # The quiver readout: a real arrow, not a white glyph.
+    s.olw = 0.05
+    with s.tf(0, 0, s=0.62, rot=45):
+        draw_arrow(s)
+
+
+@icon("ball")
+def _(s):
+    s.olw = 0.06
+    with s.tf(0, 0, s=1.9):
+        r = 0.2
+        shaded(s, ell_pts(0, 0, r, r, 40), "ball", [
+            lambda: s.poly(bezier((-r, 0.07), (-0.05, -0.02), (0.08, -0.02), (r, 0.07), n=12) +
+                           bezier((r * 0.97, -0.03), (0.08, -0.12), (-0.05, -0.12), (-r * 0.97, -0.03), n=12),
+                           "ball.stripe", ol=False),
+            lambda: s.ellipse((-0.07, 0.1), 0.06, 0.035, "ball.light", ol=False)])
+
+
+# -- stars, locks, tiles -----------------------------------------------------------------------
+
+
+def star_facets(s, R, r, base, shade, light, cy=-0.03):
+    outer = star_pts(0, cy, R, r)
+    body = rounded(outer, [0.05 if i % 2 == 0 else 0.02 for i in range(10)])
+
+    def tones():
+        inner = star_pts(0, cy, R * 0.97, r * 0.97)
+        for i in range(10):
+            a, b = inner[i], inner[(i + 1) % 10]
+            # Facets facing down and right are in shade.
+            mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2 - cy
+            if mx * 0.6 - my > 0.0:
+                s.poly([(0, cy), a, b], shade, ol=False)
+        if light:
+            s.poly(star_pts(0, cy, R * 0.5, r * 0.5), light, ol=False)
+    shaded(s, body, base, [tones])
+
+
+@sprite
+def star_filled():
+    s = Sprite("star_filled", 0.06, bounds=UNIT)
+    star_facets(s, 0.47, 0.22, "star.gold", "star.shade", None)
+    s.ellipse((-0.13, 0.1), 0.07, 0.045, "star.light", ol=False)
+    s.circle((-0.03, 0.15), 0.025, "star.light", ol=False)
+    return s.save()
+
+
+@sprite
+def star_empty():
+    s = Sprite("star_empty", 0.06, bounds=UNIT)
+    star_facets(s, 0.47, 0.22, "star.empty", "star.empty.shade", None)
+    s.poly(rounded(star_pts(0, -0.03, 0.27, 0.125), 0.02), "star.empty.shade", ol=False)
+    return s.save()
+
+
+def draw_lock(s, k=1.0):
+    with s.tf(0, 0, s=k):
+        shackle = [(-0.2, -0.02)] + arc_pts((0, 0.12), 0.2, 180, 0, 16) + [(0.2, -0.02)]
+        s.limb(shackle, 0.1, "metal")
+        s.line(arc_pts((0, 0.12), 0.2, 160, 110, 6), 0.03, "metal.light")
+        shaded(s, rrect_pts(-0.32, -0.44, 0.64, 0.5, 0.1), "lock", [
+            lambda: s.rrect(-0.32, -0.44, 0.64, 0.12, 0.06, "lock.shade", ol=False),
+            lambda: s.rrect(-0.25, -0.1, 0.06, 0.11, 0.03, "lock.light", ol=False)])
+        s.circle((0, -0.14), 0.065, "outline", ol=False)
+        s.poly([(-0.035, -0.16), (0.035, -0.16), (0.05, -0.31), (-0.05, -0.31)], "outline", ol=False)
+
+
+@sprite
+def lock():
+    s = Sprite("lock", 0.06, bounds=UNIT)
+    draw_lock(s)
+    return s.save()
+
+
+def tile_body(s, tone):
+    o = s.olw / 2
+    s.rrect(-0.5 + o, -0.5 + o, 1 - 2 * o, 1 - 2 * o, 0.2, f"{tone}.shade")
+    s.rrect(-0.5 + o + 0.02, -0.5 + o + 0.11, 1 - 2 * o - 0.04, 1 - 2 * o - 0.13, 0.18, tone, ol=False)
+    s.rrect(-0.3, 0.3, 0.5, 0.07, 0.035, f"{tone}.light", ol=False)
+    s.circle((0.3, 0.335), 0.035, f"{tone}.light", ol=False)
+
+
+@sprite
+def level_tile():
+    s = Sprite("level_tile", 0.05, bounds=UNIT)
+    tile_body(s, "ui.tile")
+    return s.save()
+
+
+@sprite
+def level_tile_locked():
+    s = Sprite("level_tile_locked", 0.05, bounds=UNIT)
+    tile_body(s, "ui.button.grey")
+    with s.tf(0, 0.04):
+        s.olw = 0.06
+        draw_lock(s, 0.62)
+    return s.save()
+
+
+@sprite
+def page_dot_on():
+    s = Sprite("page_dot_on", 0.1, bounds=UNIT)
+    s.circle((0, 0), 0.44, "ui.dot")
+    return s.save()
+
+
+@sprite
+def page_dot_off():
+    s = Sprite("page_dot_off", 0.1, bounds=UNIT)
+    s.circle((0, 0), 0.3, "ui.dot.off", ol=False)
+    return s.save()
+
+
+# -- panels and bars ---------------------------------------------------------------------------
+
+
+@sprite
+def panel():
+    s = Sprite("panel", 0.03, bounds=[-2, -1.5, 2, 1.5])
+    o = s.olw / 2
+    s.rrect(-2 + o, -1.5 + o, 4 - 2 * o, 3 - 2 * o, 0.3, "ui.panel.edge.shade")
+    s.rrect(-2 + o + 0.02, -1.5 + o + 0.08, 4 - 2 * o - 0.04, 3 - 2 * o - 0.1, 0.28, "ui.panel.edge", ol=False)
+    shaded(s, rrect_pts(-1.82, -1.28, 3.64, 2.62, 0.18), "ui.panel", [
+        lambda: s.rrect(-1.82, -1.28, 3.64, 0.14, 0.07, "ui.panel.shade", ol=False),
+        lambda: s.rrect(-1.6, 1.12, 2.6, 0.07, 0.035, "ui.panel.light", ol=False)])
+    for x in (-1.9, 1.9):
+        for y in (-1.32, 1.36):
+            s.circle((x * 0.955, y), 0.045, "ui.panel.edge.shade", ol=False)
+    return s.save()
+
+
+@sprite
+def panel_header():
+    s = Sprite("panel_header", 0.04, bounds=[-2, -0.5, 2, 0.5])
+    # Ribbon tails folded behind, then the band.
+    for sx in (-1, 1):
+        tail = [(sx * 1.45, -0.42), (sx * 1.97, -0.42), (sx * 1.78, -0.17), (sx * 1.97, 0.08), (sx * 1.45, 0.08)]
+        s.poly(rounded(tail, 0.03), "ui.header.shade")
+        s.poly([(sx * 1.45, -0.42), (sx * 1.6, -0.28), (sx * 1.6, 0.08), (sx * 1.45, 0.08)], "outline/66", ol=False)
+    band = [(-1.62, -0.28), (1.62, -0.28), (1.62, 0.46), (-1.62, 0.46)]
+    shaded(s, rounded(band, 0.06), "ui.header", [
+        lambda: s.rect(-1.62, -0.28, 3.24, 0.12, "ui.header.shade", ol=False),
+        lambda: s.rrect(-1.45, 0.3, 2.6, 0.07, 0.035, "ui.header.light", ol=False)])
+    return s.save()
+
+
+@sprite
+def dim():
+    s = Sprite("dim", 0.0, bounds=[0, 0, 1, 1])
+    s.rect(0, 0, 1, 1, "ui.dim/b0", ol=False)
+    return s.save()
+
+
+@sprite
+def loading_bar_frame():
+    s = Sprite("loading_bar_frame", 0.04, bounds=[-2, -0.25, 2, 0.25])
+    o = s.olw / 2
+    s.rrect(-2 + o, -0.25 + o, 4 - 2 * o, 0.5 - 2 * o, 0.23, "ui.bar.back")
+    s.rrect(-1.9, -0.16, 3.8, 0.32, 0.16, "outline/55", ol=False)
+    return s.save()
+
+
+@sprite
+def loading_bar_fill():
+    # Exactly the inside of loading_bar_frame (3.8 of its 4 units, centred): the UI cuts it
+    # horizontally by the fill amount.
+    s = Sprite("loading_bar_fill", 0.0, bounds=[-1.9, -0.15, 1.9, 0.15])
+    s.rrect(-1.9, -0.15, 3.8, 0.3, 0.15, "ui.bar.fill", ol=False)
+    s.rrect(-1.9, -0.15, 3.8, 0.11, 0.055, "ui.bar.fill.shade", ol=False)
+    s.rrect(-1.75, 0.04, 3.3, 0.06, 0.03, "ui.bar.fill.light", ol=False)
+    return s.save()
+
+
+@sprite
+def timer_ring():
+    s = Sprite("timer_ring", 0.06, bounds=UNIT)
+    s.arc((0, 0), 0.38, 0, 360, 0.24, "outline")
+    s.arc((0, 0), 0.38, 0, 360, 0.12, "ui.bar.fill")
+    s.arc((0, 0), 0.4, 100, 170, 0.03, "ui.bar.fill.light")
+    return s.save()
+
+
+@sprite
+def ui_field():
+    s = Sprite("ui_field", 0.03, bounds=[-2, -0.3, 2, 0.3])
+    o = s.olw / 2
+    shaded(s, rrect_pts(-2 + o, -0.3 + o, 4 - 2 * o, 0.6 - 2 * o, 0.14), "ui.field",
+           [lambda: s.rrect(-2 + o, 0.14, 4 - 2 * o, 0.14, 0.07, "ui.field.shade", ol=False)])
+    return s.save()
+
+
+# -- title, prizes, counters -------------------------------------------------------------------
+
+
+@sprite
+def title_plate():
+    s = Sprite("title_plate", 0.04, bounds=[-3, -1.2, 3, 1.2])
+    # Ribbon under the board.
+    for sx in (-1, 1):
+        s.poly(rounded([(sx * 1.3, -1.0), (sx * 2.1, -1.0), (sx * 1.9, -0.82), (sx * 2.1, -0.64), (sx * 1.3, -0.64)], 0.03),
+               "ui.header.shade")
+    shaded(s, rounded([(-1.6, -0.9), (1.6, -0.9), (1.6, -0.52), (-1.6, -0.52)], 0.05), "ui.header",
+           [lambda: s.rrect(-1.4, -0.64, 2.4, 0.05, 0.025, "ui.header.light", ol=False)])
+    # The board itself.
+    shaded(s, rrect_pts(-2.9, -0.62, 5.8, 1.34, 0.24), "wood", [
+        lambda: s.rect(-2.9, -0.62, 5.8, 0.16, "wood.shade", ol=False),
+        lambda: s.line([(-2.9, 0.05), (2.9, 0.05)], 0.03, "wood.dark"),
+        lambda: s.rrect(-2.6, 0.52, 4.4, 0.06, 0.03, "wood.light", ol=False)])
+    s.rrect(-2.62, -0.4, 5.24, 0.9, 0.14, "ui.panel", ol=0.03)
+    for x in (-2.76, 2.76):
+        for y in (-0.47, 0.57):
+            bolt(s, (x, y), 0.05)
+    # Three stars on top.
+    for (x, y, r, a) in ((-0.75, 0.8, 0.22, 12), (0.0, 0.88, 0.28, 0), (0.75, 0.8, 0.22, -12)):
+        with s.tf(x, y, s=r / 0.47, rot=a):
+            s.olw = 0.04 / (r / 0.47)
+            star_facets(s, 0.47, 0.22, "star.gold", "star.shade", None, cy=0.0)
+    return s.save()
+
+
+def gift_parts(s, open_=False):
+    # Box.
+    shaded(s, rrect_pts(-0.36, -0.46, 0.72, 0.52, 0.05), "gift", [
+        lambda: s.rect(0.14, -0.46, 0.22, 0.52, "gift.shade", ol=False),
+        lambda: s.rect(-0.07, -0.46, 0.14, 0.52, "gift.ribbon", ol=False),
+        lambda: s.rect(0.0, -0.46, 0.07, 0.52, "gift.ribbon.shade", ol=False)])
+    lid_dy, lid_rot = (0.26, 14) if open_ else (0.0, 0)
+    with s.tf(0.0, 0.06 + lid_dy, rot=lid_rot):
+        for sx in (-1, 1):
+            loop = rounded([(0, 0.08), (sx * 0.22, 0.3), (sx * 0.28, 0.16), (sx * 0.12, 0.08)], 0.06)
+            s.poly(loop, "gift.ribbon")
+        shaded(s, rrect_pts(-0.42, -0.02, 0.84, 0.16, 0.04), "gift", [
+            lambda: s.rect(-0.42, -0.02, 0.84, 0.05, "gift.shade", ol=False),
+            lambda: s.rect(-0.07, -0.02, 0.14, 0.16, "gift.ribbon", ol=False)])
+        s.circle((0, 0.14), 0.06, "gift.ribbon.shade")
+    if open_:
+        for (x, y, r) in ((-0.26, 0.2, 0.07), (0.28, 0.14, 0.05), (-0.05, 0.24, 0.05)):
+            s.poly(star_pts(x, y, r, r * 0.42, 4, 90), "gold.light", ol=0.025)
+
+
+@sprite
+def gift_box():
+    s = Sprite("gift_box", 0.04, bounds=UNIT)
+    gift_parts(s)
+    return s.save()
+
+
+@sprite
+def gift_box_open():
+    s = Sprite("gift_box_open", 0.04, bounds=UNIT)
+    with s.tf(0, -0.07, s=0.82):
+        gift_parts(s, open_=True)
+    return s.save()
+
+
+@sprite
+def heart():
+    s = Sprite("heart", 0.07, bounds=UNIT)
+    pts = []
+    for i in range(48):
+        t = 2 * math.pi * i / 48
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        pts.append((x * 0.026, y * 0.026 + 0.04))
+    shaded(s, pts, "heart", [
+        lambda: s.poly([(x * 0.8 + 0.06, y * 0.8 - 0.04) for (x, y) in pts if x > -0.05], "heart.shade", ol=False) if False else None,
+        lambda: s.ellipse((-0.2, 0.17), 0.08, 0.05, "heart.light", ol=False),
+        lambda: s.circle((-0.08, 0.22), 0.025, "heart.light", ol=False)])
+    return s.save()
+
+
+@sprite
+def coin():
+    s = Sprite("coin", 0.07, bounds=UNIT)
+    s.ellipse((0.0, 0.0), 0.42, 0.44, "coin.shade")
+    s.ellipse((-0.03, 0.01), 0.37, 0.4, "coin", ol=False)
+    s.ellipse((-0.03, 0.01), 0.26, 0.29, "coin.shade", ol=False)
+    s.ellipse((-0.03, 0.01), 0.23, 0.26, "coin", ol=False)
+    s.poly(rounded(star_pts(-0.03, 0.0, 0.17, 0.075), 0.015), "coin.light", ol=False)
+    s.arc((-0.03, 0.01), 0.32, 110, 160, 0.04, "coin.light")
+    return s.save()
+
+
 def main(argv):
     only = argv[1:]
     n = 0
