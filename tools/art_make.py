@@ -1426,6 +1426,349 @@ def coin():
     return s.save()
 
 
+# =============================================================================================
+# Scenery: world pieces with the pivot at their foot, ground tiles with the surface at y = 0,
+# and three full backgrounds.
+
+
+def shaded_blob(s, circles, base, shade, light=None, oc="outline", shift=(0.05, 0.06)):
+    """Circles merged under one outline, shaded along their lower right."""
+    w = s.olw / s._scale()
+    for (x, y, r) in circles:
+        s.circle((x, y), r + w / 2, oc, ol=False)
+    for (x, y, r) in circles:
+        s.circle((x, y), r - w / 2, shade, ol=False)
+    dx, dy = shift
+    for (x, y, r) in circles:
+        s.circle((x - dx * r, y + dy * r), r - w / 2 - max(dx, dy) * r, base, ol=False)
+    if light:
+        for (x, y, r) in circles[:2]:
+            s.circle((x - r * 0.35, y + r * 0.4), r * 0.18, light, ol=False)
+
+
+def draw_tree(s):
+    trunk = [(-0.16, 0.0), (0.16, 0.0), (0.1, 1.2), (-0.1, 1.2)]
+    shaded(s, trunk, "trunk", [lambda: s.poly([(0.03, 0.0), (0.16, 0.0), (0.1, 1.2), (0.03, 1.2)], "trunk.shade", ol=False)])
+    s.limb([(0.04, 0.8), (0.3, 1.15)], 0.08, "trunk")
+    c = [(0.0, 1.95, 0.55), (-0.45, 1.55, 0.45), (0.45, 1.55, 0.47), (-0.3, 1.95, 0.42), (0.32, 2.0, 0.42),
+         (0.0, 1.45, 0.45)]
+    shaded_blob(s, c, "leaf", "leaf.shade", "leaf.light")
+    for (x, y) in ((-0.35, 1.45), (0.3, 1.7), (0.05, 2.15), (0.55, 1.35)):
+        s.circle((x, y), 0.05, "flower", ol=WI)
+
+
+def draw_pine(s, snowy=True):
+    s.rect(-0.1, 0.0, 0.2, 0.45, "trunk")
+    tiers = [(0.3, 0.62, 0.95), (0.95, 0.5, 0.78), (1.55, 0.36, 0.62)]
+    for (y0, hw, h) in tiers:
+        tri = rounded([(-hw, y0), (hw, y0), (0.0, y0 + h)], [0.05, 0.05, 0.06])
+        shaded(s, tri, "pine", [lambda y0=y0, hw=hw, h=h: s.poly([(0.0, y0), (hw, y0), (0.0, y0 + h)], "pine.shade", ol=False)])
+        if snowy:
+            cap = [(0.0, y0 + h), (hw * 0.45, y0 + h * 0.55), (hw * 0.25, y0 + h * 0.5), (hw * 0.05, y0 + h * 0.58),
+                   (-hw * 0.2, y0 + h * 0.48), (-hw * 0.45, y0 + h * 0.55)]
+            s.poly(rounded(cap, 0.02), "snow", ol=WI)
+
+
+def draw_cactus(s):
+    for sx, y0, y1, out in ((-1, 0.55, 1.0, 0.42), (1, 0.8, 1.2, 0.4)):
+        s.limb([(0.0, y0), (sx * out, y0), (sx * out, y1)], 0.22, "cactus")
+        s.line([(sx * out - 0.04, y0 + 0.08), (sx * out - 0.04, y1 - 0.02)], 0.03, "cactus.light")
+    shaded(s, rrect_pts(-0.19, 0.0, 0.38, 1.6, 0.19), "cactus", [
+        lambda: s.rect(0.06, 0.0, 0.13, 1.45, "cactus.shade", ol=False),
+        lambda: s.line([(-0.08, 0.15), (-0.08, 1.4)], 0.03, "cactus.light"),
+        lambda: s.line([(0.03, 0.1), (0.03, 1.45)], WI, "cactus.shade")])
+    for (x, y) in ((-0.12, 0.5), (0.12, 0.9), (-0.12, 1.2), (0.12, 0.35)):
+        s.circle((x, y), 0.022, "cactus.light", ol=False)
+    with s.tf(0.0, 1.62):
+        for k in range(5):
+            a = 90 + 72 * k
+            s.ellipse((0.055 * math.cos(math.radians(a)), 0.055 * math.sin(math.radians(a))), 0.05, 0.05, "flower")
+        s.circle((0, 0), 0.035, "flower.center", ol=False)
+
+
+def draw_rock(s):
+    pts = rounded([(-0.42, 0.0), (0.42, 0.0), (0.38, 0.22), (0.18, 0.42), (-0.1, 0.46), (-0.34, 0.3)], 0.06)
+    shaded(s, pts, "stone", [
+        lambda: s.poly([(0.05, 0.0), (0.42, 0.0), (0.38, 0.22), (0.18, 0.42), (0.12, 0.2)], "stone.shade", ol=False),
+        lambda: s.poly(rounded([(-0.26, 0.28), (-0.08, 0.4), (0.04, 0.36), (-0.14, 0.26)], 0.02), "stone.light", ol=False)])
+
+
+def draw_bush(s):
+    c = [(-0.32, 0.22, 0.24), (0.3, 0.22, 0.25), (0.0, 0.32, 0.32), (-0.1, 0.14, 0.16), (0.12, 0.14, 0.16)]
+    shaded_blob(s, c, "leaf", "leaf.shade", "leaf.light")
+
+
+def draw_snowy_hill(s, w=2.0, h=1.4):
+    top = ell_pts(0, 0, w, h, 40, 0, 180, closed=False)
+    shaded(s, top, "snow.shade", [
+        lambda: s.poly([(x, y) for (x, y) in top if y > h * 0.5] + [(-w * 0.86, h * 0.5), (-w * 0.5, h * 0.56), (-w * 0.3, h * 0.44),
+                                                                     (-w * 0.05, h * 0.56), (w * 0.25, h * 0.46), (w * 0.55, h * 0.56),
+                                                                     (w * 0.86, h * 0.5)], "snow", ol=False),
+        lambda: s.poly(ell_pts(w * 0.35, 0, w * 0.45, h * 0.45, 20, 0, 180, closed=False), "ice/88", ol=False)])
+
+
+def draw_mesa(s, w=1.6, h=1.3):
+    left = [(-w, 0.0), (-w * 0.7, h * 0.8), (-w * 0.55, h)]
+    right = [(w, 0.0), (w * 0.78, h * 0.85), (w * 0.6, h)]
+
+    def at(side, y):
+        for (x0, y0), (x1, y1) in zip(side, side[1:]):
+            if y0 <= y <= y1:
+                return x0 + (x1 - x0) * (y - y0) / (y1 - y0)
+        return side[-1][0]
+
+    def band(ya, yb, col):
+        s.poly([(at(left, ya), ya), (at(right, ya), ya), (at(right, yb), yb), (at(left, yb), yb)], col, ol=False)
+    pts = rounded(left + right[::-1], 0.06)
+    shaded(s, pts, "mesa", [
+        lambda: s.poly([(w * 0.2, 0), (w, 0), (w * 0.78, h * 0.85), (w * 0.6, h), (w * 0.35, h)], "mesa.shade", ol=False),
+        lambda: band(h * 0.3, h * 0.38, "mesa.shade/99"),
+        lambda: band(h * 0.6, h * 0.66, "sand.light/88")])
+
+
+def draw_cloud(s, big=True):
+    c = ([(-0.55, 0.0, 0.3), (0.0, 0.15, 0.42), (0.55, 0.02, 0.32), (0.25, -0.08, 0.28), (-0.25, -0.08, 0.28)]
+         if big else [(-0.28, 0.0, 0.22), (0.05, 0.1, 0.3), (0.35, -0.02, 0.2)])
+    shaded_blob(s, c, "cloud", "cloud.shade", None, oc="outline.soft", shift=(-0.02, 0.12))
+    s.rect(-0.6 if big else -0.35, -0.2 if big else -0.12, 1.2 if big else 0.7, 0.06, "cloud.shade", ol=False) if False else None
+
+
+def draw_sun(s):
+    for k in range(12):
+        a = 30 * k
+        with s.tf(0, 0, rot=a):
+            s.poly(rounded([(0.6, -0.1), (0.85, 0.0), (0.6, 0.1)], 0.03), "sun.shade", oc="outline.soft")
+    s.circle((0, 0), 0.58, "sun", oc="outline.soft")
+    s.circle((0, 0), 0.46, "sun.shade/55", ol=False)
+    s.circle((0, 0), 0.42, "sun", ol=False)
+    for sx in (-1, 1):
+        s.arc((sx * 0.17, 0.06), 0.07, 20, 160, 0.04, "outline.soft")
+        s.ellipse((sx * 0.28, -0.08), 0.07, 0.04, "cheek/88", ol=False)
+    s.arc((0, -0.06), 0.14, 210, 330, 0.04, "outline.soft")
+
+
+for _nm, _fn, _kw in (("tree", draw_tree, {}), ("pine_snowy", draw_pine, {}), ("cactus", draw_cactus, {}),
+                      ("rock", draw_rock, {}), ("bush", draw_bush, {}), ("snowy_hill", draw_snowy_hill, {}),
+                      ("mesa", draw_mesa, {}), ("cloud_big", draw_cloud, {"big": True}),
+                      ("cloud_small", draw_cloud, {"big": False}), ("sun", draw_sun, {})):
+    sprite((lambda nm, fn, kw: lambda: (lambda sp: (fn(sp, **kw), sp.save())[1])(Sprite(nm, W)))(_nm, _fn, _kw))
+
+
+@sprite
+def windmill_tower():
+    # The sails (windmill_blades) turn about the hub at (0, 2.55).
+    s = Sprite("windmill_tower", W)
+    body = [(-0.62, 0.0), (0.62, 0.0), (0.4, 2.45), (-0.4, 2.45)]
+    shaded(s, body, "windmill.wall", [
+        lambda: s.poly([(0.15, 0.0), (0.62, 0.0), (0.4, 2.45), (0.12, 2.45)], "windmill.wall.shade", ol=False),
+        lambda: [s.line([(-0.6 + 0.03 * k, 0.6 * k), (0.6 - 0.03 * k, 0.6 * k)], WI, "windmill.wall.shade") for k in (1, 2, 3)]])
+    roof = rounded([(-0.55, 2.4), (0.55, 2.4), (0.0, 3.1)], [0.04, 0.04, 0.08])
+    shaded(s, roof, "windmill.roof", [lambda: s.poly([(0.0, 2.4), (0.55, 2.4), (0.0, 3.1)], "windmill.roof.shade", ol=False)])
+    s.poly(rounded([(-0.18, 0.0), (0.18, 0.0), (0.18, 0.42)] + ell_pts(0, 0.42, 0.18, 0.18, 10, 0, 180, closed=False)[1:-1]
+                   + [(-0.18, 0.42)], 0.02), "wood")
+    s.line([(0.0, 0.02), (0.0, 0.56)], WI, "wood.dark")
+    s.rrect(-0.13, 1.35, 0.26, 0.34, 0.12, "sky.top")
+    s.line([(-0.13, 1.52), (0.13, 1.52)], WI, "outline")
+    s.line([(0.0, 1.35), (0.0, 1.69)], WI, "outline")
+    return s.save()
+
+
+@sprite
+def windmill_blades():
+    s = Sprite("windmill_blades", W)
+    for k in range(4):
+        with s.tf(0, 0, rot=45 + 90 * k):
+            shaded(s, [(0.25, 0.03), (1.5, 0.03), (1.5, 0.34), (0.35, 0.26)], "sail", [
+                lambda: s.poly([(0.25, 0.03), (1.5, 0.03), (1.5, 0.12), (0.3, 0.1)], "sail.shade", ol=False),
+                lambda: [s.line([(x, 0.04), (x, 0.24 + 0.07 * (x - 0.35) / 1.15)], WI, "wood.shade") for x in (0.7, 1.1)]])
+            s.limb([(0.0, 0.0), (1.56, 0.0)], 0.08, "wood")
+    s.circle((0, 0), 0.17, "wood.shade")
+    s.circle((0, 0), 0.07, "metal", ol=WI)
+    return s.save()
+
+
+@sprite
+def wheel():
+    s = Sprite("wheel", W)
+    r = 0.6
+    for k in range(6):
+        a = math.radians(30 * 0 + 60 * k)
+        s.limb([(0, 0), (r * 0.9 * math.cos(a), r * 0.9 * math.sin(a))], 0.07, "wood")
+    s.arc((0, 0), r - 0.06, 0, 360, 0.12 + 2 * W, "outline")
+    s.arc((0, 0), r - 0.06, 0, 360, 0.12, "wood")
+    s.arc((0, 0), r - 0.1, 0, 360, 0.03, "wood.shade")
+    s.arc((0, 0), r - 0.02, 100, 160, 0.03, "wood.light")
+    for k in range(6):
+        a = math.radians(30 + 60 * k)
+        s.circle(((r - 0.06) * math.cos(a), (r - 0.06) * math.sin(a)), 0.025, "metal", ol=False)
+    s.circle((0, 0), 0.14, "wood")
+    bolt(s, (0, 0), 0.06)
+    return s.save()
+
+
+@sprite
+def platform():
+    s = Sprite("platform", W)
+    with s.tf(-1.0, 0.0):
+        plank(s, 2.0, 0.3, knots=[(0.35, 0.1)])
+    for sx in (-1, 1):
+        s.rrect(sx * 0.86 - 0.09, -0.17, 0.18, 0.34, 0.04, "metal")
+        s.rect(sx * 0.86 - 0.09 + 0.1, -0.15, 0.06, 0.3, "metal.shade", ol=False)
+        bolt(s, (sx * 0.86, 0.0), 0.04)
+    return s.save()
+
+
+def ground_tile(s, kind):
+    """4 units wide, tiling left to right; the walkable surface is y = 0, 1.2 deep."""
+    top_c, top_shade, top_light, under, under_shade, under_light = {
+        "grass": ("grass", "grass.shade", "grass.light", "soil", "soil.shade", "soil.light"),
+        "sand": ("sand", "sand.shade", "sand.light", "sand.shade", "mesa.shade", "sand"),
+        "snow": ("snow", "snow.shade", "white", "stone", "stone.shade", "stone.light"),
+    }[kind]
+    s.rect(-2, -1.2, 4, 1.2, under, ol=False)
+    for (x, y, rx, ry) in ((-1.5, -0.7, 0.14, 0.08), (-0.5, -1.0, 0.1, 0.06), (0.4, -0.6, 0.16, 0.09),
+                           (1.3, -0.95, 0.12, 0.07), (-1.0, -0.45, 0.07, 0.045), (1.0, -0.42, 0.08, 0.05)):
+        s.ellipse((x, y), rx, ry, under_shade, ol=False)
+        s.ellipse((x - rx * 0.2, y + ry * 0.3), rx * 0.5, ry * 0.4, under_light, ol=False)
+    n = 8
+    depth = 0.3
+    edge = []
+    for i in range(n):
+        x0 = -2 + 4 * i / n
+        edge += [(x0 + 0.5 * j / 8, -depth + 0.1 * math.sin(math.pi * j / 8) * -1) for j in range(8)]
+    edge.append((2, -depth))
+    s.poly([(-2, 0.0), (2, 0.0)] + edge[::-1][0:0] + list(reversed(edge))[::-1][::-1], top_shade, ol=False) if False else None
+    band = [(2, 0.0), (-2, 0.0)] + edge
+    s.poly(band, top_shade, ol=False)
+    s.poly([(2, 0.0), (-2, 0.0)] + [(x, y + 0.08) for (x, y) in edge], top_c, ol=False)
+    s.rect(-2, -0.09, 4, 0.04, top_light, ol=False)
+    if kind == "grass":
+        for x in (-1.7, -0.6, 0.5, 1.5):
+            s.poly([(x - 0.08, 0.0), (x - 0.05, 0.12), (x, 0.03), (x + 0.04, 0.14), (x + 0.08, 0.0)], top_c, ol=WI)
+    elif kind == "sand":
+        for (x, y) in ((-1.4, -0.16), (0.2, -0.14), (1.2, -0.17)):
+            s.arc((x, y - 0.15), 0.18, 60, 120, 0.03, top_shade)
+    s.line([(-2, 0.0), (2, 0.0)], W, "outline")
+
+
+for _k in ("grass", "sand", "snow"):
+    sprite((lambda k: lambda: (lambda sp: (ground_tile(sp, k), sp.save())[1])(Sprite(f"ground_{k}", W)))(_k))
+
+
+@sprite
+def sky():
+    s = Sprite("sky", W, bounds=[-8, -4.5, 8, 4.5])
+    s.rect(-8, -4.5, 16, 9, lin((0, 4.5), (0, -4.5), "sky.top", "sky.bottom"), ol=False)
+    return s.save()
+
+
+BG = [-9.6, -5.4, 9.6, 5.4]
+
+
+def bg_forest(s):
+    s.rect(-9.6, -5.4, 19.2, 10.8, lin((0, 5.4), (0, -5.4), "sky.top", "sky.bottom"), ol=False)
+    with s.tf(-6.8, 3.3, s=1.1):
+        draw_sun(s)
+    for (x, y, k, big) in ((-2.5, 3.6, 1.2, True), (4.5, 2.9, 1.0, True), (7.6, 4.2, 0.9, False), (1.2, 4.5, 0.8, False)):
+        with s.tf(x, y, s=k):
+            draw_cloud(s, big)
+    # Far hills, then a row of trees on a nearer hill, then the ground.
+    s.poly(ell_pts(-5.0, -3.0, 7.0, 3.2, 48, 0, 180, closed=False), "leaf.far", ol=False)
+    s.poly(ell_pts(5.5, -3.2, 6.5, 2.8, 48, 0, 180, closed=False), "leaf.far.shade", ol=False)
+    s.poly(ell_pts(1.0, -3.6, 9.0, 2.0, 48, 0, 180, closed=False), "grass.light", ol=False)
+    for (x, k) in ((-8.0, 0.8), (-5.9, 1.0), (5.6, 1.1), (7.9, 0.85), (-1.8, 0.7)):
+        with s.tf(x, -3.0 + (1.0 - k) * 0.5, s=k):
+            draw_tree(s)
+    for (x, k) in ((-3.8, 0.8), (2.2, 0.9)):
+        with s.tf(x, -3.6, s=k):
+            draw_bush(s)
+    with s.tf(0, -3.6, sx=4.8, sy=1.5):
+        pass
+    s.rect(-9.6, -5.4, 19.2, 1.75, "soil", ol=False)
+    s.rect(-9.6, -3.95, 19.2, 0.35, "grass.shade", ol=False)
+    s.rect(-9.6, -3.85, 19.2, 0.25, "grass", ol=False)
+    s.rect(-9.6, -3.69, 19.2, 0.05, "grass.light", ol=False)
+    for (x, y) in ((-7.0, -4.6), (-2.2, -5.0), (3.4, -4.5), (7.5, -4.9), (0.5, -4.3)):
+        s.ellipse((x, y), 0.22, 0.12, "soil.shade", ol=False)
+    s.line([(-9.6, -3.6), (9.6, -3.6)], s.olw, "outline")
+
+
+def bg_desert(s):
+    s.rect(-9.6, -5.4, 19.2, 10.8, lin((0, 5.4), (0, -5.4), "sky.desert.top", "sky.desert.bottom"), ol=False)
+    with s.tf(5.8, 3.0, s=1.4):
+        draw_sun(s)
+    for (x, y, k, big) in ((-5.0, 3.8, 1.0, True), (1.0, 4.4, 0.8, False)):
+        with s.tf(x, y, s=k):
+            draw_cloud(s, big)
+    s.poly(ell_pts(-4.0, -3.4, 8.0, 2.0, 48, 0, 180, closed=False), "sand.light", ol=False)
+    for (x, k) in ((-6.2, 1.4), (3.5, 1.0), (7.8, 1.7)):
+        with s.tf(x, -3.6, s=k):
+            draw_mesa(s)
+    for (x, k) in ((-8.2, 1.0), (-2.5, 0.8), (1.0, 1.15), (6.0, 0.75)):
+        with s.tf(x, -3.7, s=k):
+            draw_cactus(s)
+    with s.tf(-4.5, -3.7, s=0.9):
+        draw_rock(s)
+    s.rect(-9.6, -5.4, 19.2, 1.8, "sand", ol=False)
+    s.rect(-9.6, -5.4, 19.2, 0.6, "sand.shade", ol=False)
+    s.rect(-9.6, -3.75, 19.2, 0.1, "sand.light", ol=False)
+    for (x, y) in ((-6.5, -4.4), (-1.0, -4.2), (4.5, -4.5)):
+        s.arc((x, y - 0.6), 0.8, 65, 115, 0.06, "sand.shade")
+    s.line([(-9.6, -3.6), (9.6, -3.6)], s.olw, "outline")
+
+
+def bg_snow(s):
+    s.rect(-9.6, -5.4, 19.2, 10.8, lin((0, 5.4), (0, -5.4), "sky.snow.top", "sky.snow.bottom"), ol=False)
+    for (x, y, k, big) in ((-6.0, 3.6, 1.2, True), (2.0, 4.1, 1.0, True), (7.0, 3.2, 0.8, False)):
+        with s.tf(x, y, s=k):
+            draw_cloud(s, big)
+    # Far mountains with snowy peaks.
+    for (x, w, h) in ((-5.5, 4.6, 5.2), (0.5, 4.0, 4.2), (6.5, 5.0, 5.6)):
+        s.poly([(x - w, -3.0), (x + w, -3.0), (x, -3.0 + h)], "hill.far", ol=False)
+        s.poly([(x + w * 0.0, -3.0), (x + w, -3.0), (x, -3.0 + h)], "hill.far.shade", ol=False)
+        cap = [(x, -3.0 + h), (x + w * 0.3, -3.0 + h * 0.7), (x + w * 0.12, -3.0 + h * 0.74), (x, -3.0 + h * 0.66),
+               (x - w * 0.14, -3.0 + h * 0.73), (x - w * 0.3, -3.0 + h * 0.7)]
+        s.poly(cap, "snow", ol=False)
+    for (x, w, h) in ((-6.5, 3.0, 1.8), (3.5, 3.6, 1.6), (8.8, 2.0, 1.3)):
+        with s.tf(x, -3.7):
+            draw_snowy_hill(s, w, h)
+    for (x, k) in ((-8.5, 1.0), (-3.2, 0.8), (1.0, 1.1), (6.2, 0.9)):
+        with s.tf(x, -3.7, s=k):
+            draw_pine(s)
+    s.rect(-9.6, -5.4, 19.2, 1.8, "snow", ol=False)
+    s.rect(-9.6, -5.4, 19.2, 0.7, "snow.shade", ol=False)
+    for (x, y) in ((-5.5, -4.4), (0.0, -4.1), (5.5, -4.5)):
+        s.ellipse((x, y), 0.9, 0.1, "snow.shade", ol=False)
+    s.line([(-9.6, -3.6), (9.6, -3.6)], s.olw, "outline")
+
+
+for _w, _fn in (("forest", bg_forest), ("desert", bg_desert), ("snow", bg_snow)):
+    def _bg(w=_w, fn=_fn):
+        s = Sprite(f"bg_{w}", 0.05, bounds=BG, round_as_polygons=40)
+        s.clip = BG
+        fn(s)
+        return s.save()
+
+    def _card(w=_w, fn=_fn):
+        # A world card of the Slingshot menu: the world's picture framed, with room below it
+        # for the star total the menu writes there.
+        s = Sprite(f"card_{w}", 0.05, bounds=[-1.5, -1.1, 1.5, 1.1], round_as_polygons=24)
+        o = s.olw / 2
+        s.rrect(-1.5 + o, -1.1 + o, 3 - 2 * o, 2.2 - 2 * o, 0.22, "ui.panel.edge.shade")
+        s.rrect(-1.5 + o + 0.02, -1.1 + o + 0.07, 3 - 2 * o - 0.04, 2.2 - 2 * o - 0.09, 0.2, "ui.panel.edge", ol=False)
+        s.rrect(-1.36, -0.96, 2.72, 0.36, 0.1, "ui.panel", ol=0.03)
+        s.clip = [-1.36, -0.56, 1.36, 0.94]
+        with s.tf(0, 0.19, s=2.72 / 19.2, sy=1.5 / 10.8 / (2.72 / 19.2)):
+            s.olw = 0.012
+            fn(s)
+        s.olw = 0.05
+        s.clip = None
+        s.rrect(-1.36, -0.56, 2.72, 1.5, 0.06, "white/00", ol=0.03)
+        return s.save()
+    sprite(_bg)
+    sprite(_card)
+
+
 def main(argv):
     only = argv[1:]
     n = 0

@@ -29,7 +29,14 @@ class Sprite:
     keeps the same outline as everything else; line widths and geometry are scaled.
     """
 
-    def __init__(self, name: str, olw: float, bounds=None, tint: bool | None = None):
+    def __init__(self, name: str, olw: float, bounds=None, tint: bool | None = None,
+                 round_as_polygons: int = 0):
+        # Big sprites (backgrounds) get coarse circles from the renderer's flattening, which is
+        # relative to the sprite's size: they can ask for circles as polygons of N points.
+        self.polyn = round_as_polygons
+        # Everything drawn while `clip` is set is cut to that rectangle (after transforms), so
+        # that scenery can run off the edges of a background without leaving its bounds.
+        self.clip = None
         self.name = name
         self.olw = olw
         self.bounds = bounds
@@ -87,13 +94,25 @@ class Sprite:
     # -- shapes -------------------------------------------------------------------------------
     def poly(self, pts, fill, ol=True, oc=OL):
         pts = [self.P(p) for p in pts]
+        if self.clip and not _inside(pts, self.clip, (self.olw if ol is True else (ol or 0)) / 2):
+            cut = [[_r(x), _r(y)] for (x, y) in clip_polygon(pts, self.clip)]
+            cut = _dedupe(cut)
+            if len(cut) < 3 or abs(area(cut)) < 1e-9:
+                return None
+            if area(cut) < 0:
+                cut.reverse()
+            self._filled({"type": "polygon", "points": cut}, fill, False, oc)
+            if ol:
+                w = self.olw if ol is True else ol
+                self._clipped_line(pts + [pts[0]], w, oc)
+            return None
         # The format takes either winding; keep files tidy by using counter-clockwise.
         if area(pts) < 0:
             pts.reverse()
         return self._filled({"type": "polygon", "points": pts}, fill, ol, oc)
 
     def rect(self, x, y, w, h, fill, ol=True, oc=OL):
-        if not self._axis_aligned():
+        if not self._axis_aligned() or self.clip:
             return self.poly([(x, y), (x + w, y), (x + w, y + h), (x, y + h)], fill, ol, oc)
         p0, p1 = self.P((x, y)), self.P((x + w, y + h))
         x0, x1 = sorted((p0[0], p1[0]))
@@ -101,7 +120,7 @@ class Sprite:
         return self._filled({"type": "rect", "rect": [x0, y0, _r(x1 - x0), _r(y1 - y0)]}, fill, ol, oc)
 
     def rrect(self, x, y, w, h, r, fill, ol=True, oc=OL):
-        if not self._axis_aligned():
+        if not self._axis_aligned() or self.clip:
             return self.poly(rrect_pts(x, y, w, h, r), fill, ol, oc)
         p0, p1 = self.P((x, y)), self.P((x + w, y + h))
         x0, x1 = sorted((p0[0], p1[0]))
@@ -111,6 +130,8 @@ class Sprite:
                              "radius": _r(rr)}, fill, ol, oc)
 
     def circle(self, c, r, fill, ol=True, oc=OL):
+        if self.polyn:
+            return self.poly(ell_pts(c[0], c[1], r, r, self.polyn), fill, ol, oc)
         a, b, cc, d, _, _ = self.m
         sx, sy = math.hypot(a, b), math.hypot(cc, d)
         if abs(sx - sy) > 1e-9:
@@ -118,6 +139,8 @@ class Sprite:
         return self._filled({"type": "circle", "center": self.P(c), "radius": _r(r * sx)}, fill, ol, oc)
 
     def ellipse(self, c, rx, ry, fill, ol=True, oc=OL, n=40):
+        if self.polyn:
+            return self.poly(ell_pts(c[0], c[1], rx, ry, self.polyn), fill, ol, oc)
         if abs(rx - ry) < 1e-12 and self._axis_aligned():
             a, _, _, d, _, _ = self.m
             if abs(abs(a) - abs(d)) < 1e-9:
@@ -129,6 +152,13 @@ class Sprite:
         return self.poly(ell_pts(c[0], c[1], rx, ry, n), fill, ol, oc)
 
     def line(self, pts, width, color, closed=False):
+        if self.clip:
+            tp = [self.P(p) for p in pts]
+            if closed:
+                tp.append(tp[0])
+            w = width * self._scale()
+            if not _inside(tp, self.clip, w / 2):
+                return self._clipped_line(tp, w, color)
         d = {"type": "line", "points": [self.P(p) for p in pts], "width": _r(width * self._scale()),
              "color": color}
         if closed:
@@ -138,6 +168,12 @@ class Sprite:
 
     def arc(self, c, r, a0, a1, width, color):
         """Arc from a0 to a1 degrees counter-clockwise (in local axes, before transforms)."""
+        if self.clip:
+            pts = [(c[0] + r * math.cos(math.radians(a0 + (a1 - a0) * i / 32)),
+                    c[1] + r * math.sin(math.radians(a0 + (a1 - a0) * i / 32))) for i in range(33)]
+            tp = [self.P(p) for p in pts]
+            if not _inside(tp, self.clip, width * self._scale() / 2):
+                return self._clipped_line(tp, width * self._scale(), color)
         a, b, cc, d, _, _ = self.m
         sx, sy = math.hypot(a, b), math.hypot(cc, d)
         det = a * d - b * cc
@@ -161,6 +197,32 @@ class Sprite:
               "to": _r(f + sweep), "width": _r(width * sx), "color": color}
         self.shapes.append(d2)
         return d2
+
+    def _clipped_line(self, tp, w, color):
+        """Already transformed polyline, cut to the clip rectangle shrunk by half its width."""
+        x0, y0, x1, y1 = self.clip
+        h = w / 2
+        box = (x0 + h, y0 + h, x1 - h, y1 - h)
+        pieces, cur = [], []
+        for p, q in zip(tp, tp[1:]):
+            seg = clip_segment(p, q, box)
+            if seg is None:
+                if len(cur) > 1:
+                    pieces.append(cur)
+                cur = []
+                continue
+            a, b = seg
+            if cur and math.dist(cur[-1], a) < 1e-9:
+                cur.append(b)
+            else:
+                if len(cur) > 1:
+                    pieces.append(cur)
+                cur = [a, b]
+        if len(cur) > 1:
+            pieces.append(cur)
+        for pc in pieces:
+            self.shapes.append({"type": "line", "points": [[_r(x), _r(y)] for (x, y) in pc],
+                                "width": _r(w), "color": color})
 
     # -- compound helpers ---------------------------------------------------------------------
     def limb(self, pts, width, fill, oc=OL):
@@ -342,3 +404,80 @@ def extent(shapes):
                 a = math.radians(a0 + (a1 - a0) * i / 64)
                 take(cx + r * math.cos(a), cy + r * math.sin(a), h)
     return (x0, y0, x1, y1)
+
+
+def _inside(pts, box, margin=0.0) -> bool:
+    x0, y0, x1, y1 = box
+    return all(x0 + margin - 1e-9 <= x <= x1 - margin + 1e-9 and y0 + margin - 1e-9 <= y <= y1 - margin + 1e-9
+               for (x, y) in pts)
+
+
+def _dedupe(pts):
+    out = []
+    for p in pts:
+        if not out or math.dist(out[-1], p) > 1e-6:
+            out.append(p)
+    if len(out) > 1 and math.dist(out[0], out[-1]) <= 1e-6:
+        out.pop()
+    # Drop points that lie on the straight line between their neighbours.
+    changed = True
+    while changed and len(out) > 3:
+        changed = False
+        for i in range(len(out)):
+            a, b, c = out[i - 1], out[i], out[(i + 1) % len(out)]
+            if abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) < 1e-10:
+                out.pop(i)
+                changed = True
+                break
+    return out
+
+
+def clip_polygon(pts, box):
+    """Sutherland-Hodgman against an axis-aligned rectangle."""
+    x0, y0, x1, y1 = box
+    edges = [(lambda p: p[0] >= x0, lambda p, q: _ix(p, q, x=x0)),
+             (lambda p: p[0] <= x1, lambda p, q: _ix(p, q, x=x1)),
+             (lambda p: p[1] >= y0, lambda p, q: _ix(p, q, y=y0)),
+             (lambda p: p[1] <= y1, lambda p, q: _ix(p, q, y=y1))]
+    out = [tuple(p) for p in pts]
+    for inside, inter in edges:
+        if not out:
+            break
+        src, out = out, []
+        for i in range(len(src)):
+            p, q = src[i - 1], src[i]
+            if inside(q):
+                if not inside(p):
+                    out.append(inter(p, q))
+                out.append(q)
+            elif inside(p):
+                out.append(inter(p, q))
+    return out
+
+
+def _ix(p, q, x=None, y=None):
+    if x is not None:
+        t = (x - p[0]) / (q[0] - p[0])
+        return (x, p[1] + (q[1] - p[1]) * t)
+    t = (y - p[1]) / (q[1] - p[1])
+    return (p[0] + (q[0] - p[0]) * t, y)
+
+
+def clip_segment(p, q, box):
+    """Liang-Barsky: the part of segment pq inside the box, or None."""
+    x0, y0, x1, y1 = box
+    dx, dy = q[0] - p[0], q[1] - p[1]
+    t0, t1 = 0.0, 1.0
+    for pp, qq in ((-dx, p[0] - x0), (dx, x1 - p[0]), (-dy, p[1] - y0), (dy, y1 - p[1])):
+        if abs(pp) < 1e-12:
+            if qq < 0:
+                return None
+            continue
+        t = qq / pp
+        if pp < 0:
+            t0 = max(t0, t)
+        else:
+            t1 = min(t1, t)
+        if t0 > t1:
+            return None
+    return ((p[0] + dx * t0, p[1] + dy * t0), (p[0] + dx * t1, p[1] + dy * t1))
