@@ -60,7 +60,10 @@ TEST_F(RunnerTest, TwoRunsOfTheSameSceneAndFramesGiveIdenticalDumps) {
   EXPECT_EQ(bow["tag"], "Player");
   EXPECT_EQ(bow["position"], nlohmann::json::array({-4.0, 0.0, 0.0})) << "world position";
   EXPECT_EQ(bow["components"][0]["type"], "Transform");
-  EXPECT_EQ(bow["components"][0]["fields"]["rotation"], 15.0);
+  EXPECT_NEAR(bow["components"][0]["fields"]["rotation"].get<double>(), 45.0, 0.01)
+      << "its TweenAnimation turned it from 15 to 45 degrees in 2 s";
+  EXPECT_EQ(bow["components"][1]["type"], "TweenAnimation");
+  EXPECT_EQ(bow["components"][1]["fields"]["kind"], "rotate");
   EXPECT_FALSE(dump["objects"][6]["active"].get<bool>());
   EXPECT_TRUE(dump.contains("store"));
   EXPECT_TRUE(dump.contains("Global"));
