@@ -110,9 +110,9 @@ def face(s, mood, kind="girl", dx=0.075, ey=0.0, erx=0.05, ery=0.062, my=-0.09, 
     else:
         # Gritted teeth.
         s.rrect(-0.05, my - 0.035, 0.1, 0.042, 0.016, "white", ol=WI)
-        s.line([(-0.045, my - 0.014), (0.045, my - 0.014)], 0.014, "outline")
+        s.line([(-0.045, my - 0.014), (0.045, my - 0.014)], 0.018, "outline")
         for x in (-0.017, 0.017):
-            s.line([(x, my - 0.032), (x, my + 0.004)], 0.012, "outline")
+            s.line([(x, my - 0.032), (x, my + 0.004)], 0.018, "outline")
 
     # Extras that make the mood read from across the screen.
     if mood == "scared":
@@ -320,7 +320,7 @@ def make_face_bottle(mood):
            [lambda: s.rect(0.012, -0.14, 0.03, 0.075, "cork.shade", ol=False)])
     s.rrect(-0.066, -0.275, 0.132, 0.044, 0.02, "rope")
     for x in (-0.03, 0.015):
-        s.line([(x, -0.272), (x + 0.02, -0.234)], 0.016, "rope.shade")
+        s.line([(x, -0.272), (x + 0.02, -0.234)], 0.02, "rope.shade")
     # The label carries the face.
     shaded(s, rrect_pts(-0.15, -0.79, 0.3, 0.27, 0.05), "label",
            [lambda: s.rect(-0.15, -0.79, 0.3, 0.04, "label.shade", ol=False)], ol=WI)
@@ -372,7 +372,7 @@ def rope():
     s.limb([(0, 0), (0, -1)], 0.045, "rope")
     for k in range(14):
         y = -0.04 - k * 0.07
-        s.line([(-0.014, y - 0.012), (0.014, y + 0.012)], 0.014, "rope.shade")
+        s.line([(-0.014, y - 0.012), (0.014, y + 0.012)], 0.02, "rope.shade")
     return s.save()
 
 
@@ -435,12 +435,12 @@ def draw_bow(s, strung):
         # The belly (string side) is in shade; a light streak runs along the back.
         s.poly([(x - h * 0.5, y) for (x, y), h in zip(pts, hw)][2:-2] +
                [(x - h * 1.05, y) for (x, y), h in list(zip(pts, hw))[2:-2]][::-1], "wood.shade", ol=False)
-        s.line([(x + h * 0.45, y) for (x, y), h in list(zip(pts, hw))[6:-6]], 0.014, "wood.light")
+        s.line([(x + h * 0.45, y) for (x, y), h in list(zip(pts, hw))[6:-6]], 0.02, "wood.light")
     shaded(s, body, "wood", [tones])
     # Grip wrap and gold caps on the tips.
     s.rrect(-0.02, -0.13, 0.13, 0.26, 0.04, "leather")
     for y in (-0.07, 0.0, 0.07):
-        s.line([(-0.01, y - 0.025), (0.1, y + 0.025)], 0.016, "leather.shade")
+        s.line([(-0.01, y - 0.025), (0.1, y + 0.025)], 0.02, "leather.shade")
     for tx, ty in tips:
         s.circle((tx, ty), 0.035, "gold")
     del inner
@@ -465,7 +465,7 @@ def draw_arrow(s, tail=-0.6, head=True, x_end=0.6):
     top = rounded([(tail + 0.03, 0.0), (tail + 0.1, 0.09), (tail + 0.3, 0.09), (tail + 0.25, 0.0)], 0.02)
     bot = [(x, -y) for (x, y) in top]
     shaded(s, bot, "feather.shade")
-    shaded(s, top, "feather", [lambda: s.line([(tail + 0.1, 0.045), (tail + 0.27, 0.045)], 0.014, "feather.shade")])
+    shaded(s, top, "feather", [lambda: s.line([(tail + 0.1, 0.045), (tail + 0.27, 0.045)], 0.02, "feather.shade")])
     shaft_end = x_end - 0.16 if head else x_end
     s.limb([(tail + 0.02, 0), (shaft_end, 0)], 0.034, "wood.light")
     s.rrect(tail, -0.03, 0.06, 0.06, 0.02, "feather.shade")
@@ -574,7 +574,7 @@ def auto_bow():
         lambda: s.arc((0, 0), 0.2, 100, 160, 0.03, "stone.light")])
     # Limbs.
     limb = bezier((0.26, -0.3), (0.36, -0.1), (0.36, 0.1), (0.26, 0.3), n=14)
-    s.line([limb[0], (0.12, 0.0), limb[-1]], 0.014, "outline")
+    s.line([limb[0], (0.12, 0.0), limb[-1]], 0.02, "outline")
     shaded(s, ribbon(limb, [0.02 + 0.02 * math.sin(math.pi * i / 14) for i in range(15)]), "wood")
     # Stock with a bolt.
     shaded(s, rrect_pts(-0.14, -0.05, 0.44, 0.1, 0.04), "wood",
@@ -642,7 +642,7 @@ def sling_arm(s, sx):
     s.line([(x - 0.026, y) for (x, y) in arm[4:-1]], 0.026, "wood.light")
     # Rubber wrapped round the tip.
     s.rrect(sx * 0.3 - 0.085, 1.0, 0.17, 0.09, 0.03, "band")
-    s.line([(sx * 0.3 - 0.06, 1.07), (sx * 0.3 + 0.06, 1.07)], 0.016, "band.light")
+    s.line([(sx * 0.3 - 0.06, 1.07), (sx * 0.3 + 0.06, 1.07)], 0.02, "band.light")
 
 
 def sling_handle(s):
@@ -652,7 +652,7 @@ def sling_handle(s):
     ])
     s.rrect(-0.1, 0.12, 0.2, 0.2, 0.05, "leather")
     for y in (0.17, 0.22, 0.27):
-        s.line([(-0.085, y - 0.02), (0.085, y + 0.02)], 0.016, "leather.shade")
+        s.line([(-0.085, y - 0.02), (0.085, y + 0.02)], 0.02, "leather.shade")
 
 
 def sling_node(s):
@@ -662,10 +662,21 @@ def sling_node(s):
 
 @sprite
 def slingshot():
+    # The whole slingshot at rest, bands and pouch included (menus, hints). In a level the
+    # game draws slingshot_back, the ball, slingshot_front and the bands as lines.
     s = Sprite("slingshot", W)
     sling_handle(s)
+    sling_arm(s, -1)
+    sling_node(s)
+    pouch = (0.0, 0.9)
     for sx in (-1, 1):
-        sling_arm(s, sx)
+        s.limb([(sx * 0.3, 1.06), (sx * 0.12, 0.93)], 0.06, "band")
+    with s.tf(pouch[0], pouch[1], s=0.8):
+        cup = ell_pts(0, 0.04, 0.18, 0.13, 20, 180, 360, closed=False) + \
+            ell_pts(0, 0.04, 0.18, 0.04, 10, 0, 180, closed=False)[1:-1]
+        shaded(s, rounded(cup, 0.02), "leather",
+               [lambda: s.poly(ell_pts(0.02, -0.02, 0.13, 0.06, 16, 180, 360, closed=False), "leather.shade", ol=False)])
+    sling_arm(s, 1)
     sling_node(s)
     return s.save()
 
@@ -705,7 +716,7 @@ def slingshot_pouch():
     shaded(s, rounded(cup, 0.02), "leather",
            [lambda: s.poly(ell_pts(0.02, -0.02, 0.13, 0.06, 16, 180, 360, closed=False), "leather.shade", ol=False)])
     for x in (-0.08, 0.0, 0.08):
-        s.line([(x, -0.03), (x, 0.01)], 0.016, "leather.shade")
+        s.line([(x, -0.03), (x, 0.01)], 0.02, "leather.shade")
     return s.save()
 
 
@@ -1159,6 +1170,23 @@ def _(s):
                            bezier((r * 0.97, -0.03), (0.08, -0.12), (-0.05, -0.12), (-r * 0.97, -0.03), n=12),
                            "ball.stripe", ol=False),
             lambda: s.ellipse((-0.07, 0.1), 0.06, 0.035, "ball.light", ol=False)])
+
+
+@sprite
+def hint_hand():
+    # A pointing glove for tutorial hints; its fingertip (-0.13, 0.45) is what it points at.
+    s = Sprite("hint_hand", 0.06, bounds=UNIT)
+    with s.tf(0.02, 0.0, s=0.9):
+        with s.tf(-0.22, -0.16, rot=40):
+            s.rrect(-0.06, -0.02, 0.12, 0.26, 0.06, "white")
+        s.rrect(-0.22, -0.05, 0.17, 0.55, 0.085, "white")
+        palm = rounded([(-0.24, -0.4), (0.26, -0.4), (0.32, -0.12), (0.3, 0.08), (-0.24, 0.08)], 0.1)
+        shaded(s, palm, "white", [lambda: s.rect(-0.23, -0.4, 0.52, 0.1, "ui.field.shade", ol=False)])
+        for k, x in enumerate((-0.04, 0.08, 0.2)):
+            s.rrect(x - 0.005, -0.02 - 0.02 * k, 0.125, 0.16, 0.06, "white")
+        s.rrect(-0.22, -0.05, 0.17, 0.2, 0.085, "white", ol=False)
+        s.rrect(-0.25, -0.5, 0.52, 0.13, 0.04, "ui.button.blue")
+    return s.save()
 
 
 # -- stars, locks, tiles -----------------------------------------------------------------------
@@ -1759,8 +1787,10 @@ for _w, _fn in (("forest", bg_forest), ("desert", bg_desert), ("snow", bg_snow))
         s.rrect(-1.36, -0.96, 2.72, 0.36, 0.1, "ui.panel", ol=0.03)
         s.clip = [-1.36, -0.56, 1.36, 0.94]
         with s.tf(0, 0.19, s=2.72 / 19.2, sy=1.5 / 10.8 / (2.72 / 19.2)):
-            s.olw = 0.012
+            s.olw = 0.014
+            s.min_line = 0.012
             fn(s)
+        s.min_line = 0.0
         s.olw = 0.05
         s.clip = None
         s.rrect(-1.36, -0.56, 2.72, 1.5, 0.06, "white/00", ol=0.03)

@@ -37,6 +37,8 @@ class Sprite:
         # Everything drawn while `clip` is set is cut to that rectangle (after transforms), so
         # that scenery can run off the edges of a background without leaving its bounds.
         self.clip = None
+        # Lines thinner than this are left out (details of miniatures that would not show).
+        self.min_line = 0.0
         self.name = name
         self.olw = olw
         self.bounds = bounds
@@ -152,6 +154,8 @@ class Sprite:
         return self.poly(ell_pts(c[0], c[1], rx, ry, n), fill, ol, oc)
 
     def line(self, pts, width, color, closed=False):
+        if width * self._scale() < self.min_line:
+            return None
         if self.clip:
             tp = [self.P(p) for p in pts]
             if closed:
@@ -168,6 +172,8 @@ class Sprite:
 
     def arc(self, c, r, a0, a1, width, color):
         """Arc from a0 to a1 degrees counter-clockwise (in local axes, before transforms)."""
+        if width * self._scale() < self.min_line:
+            return None
         if self.clip:
             pts = [(c[0] + r * math.cos(math.radians(a0 + (a1 - a0) * i / 32)),
                     c[1] + r * math.sin(math.radians(a0 + (a1 - a0) * i / 32))) for i in range(33)]
