@@ -521,12 +521,12 @@ def render_sheet(pal, names, out: Path, cell: int, cols: int, smooth: bool, fnam
 
 
 def render_compose(pal, path: Path, out: Path, smooth: bool) -> Path:
-    spec = json.loads(path.read_text())
-    view = spec.get("view", [-6.4, -3.6, 6.4, 3.6])
-    px = spec.get("px", 1280)
+    scene = json.loads(path.read_text())
+    view = scene.get("view", [-6.4, -3.6, 6.4, 3.6])
+    px = scene.get("px", 1280)
     w = SvgWriter(pal, smooth)
     body = []
-    for it in spec["items"]:
+    for it in scene["items"]:
         doc = load(it["sprite"])
         x, y = it.get("at", [0, 0])
         sc = it.get("scale", 1)
