@@ -18,7 +18,7 @@ from __future__ import annotations
 import math
 import sys
 
-from artlib import (Sprite, bezier, ell_pts, lerp, lin, mirror_x, ribbon, rounded, rrect_pts,
+from artlib import (Sprite, bezier, ell_pts, lin, mirror_x, ribbon, rounded, rrect_pts,
                     star_pts)
 
 W = 0.03     # outline of world sprites (world units)
@@ -116,7 +116,6 @@ def face(s, mood, kind="girl", dx=0.075, ey=0.0, erx=0.05, ery=0.062, my=-0.09, 
 
     # Extras that make the mood read from across the screen.
     if mood == "scared":
-        drop = [(0.0, 0.06), (0.028, 0.0)] + ell_pts(0, 0, 0.028, 0.028, 12, 0, -180, closed=False)[1:-1] + [(-0.028, 0.0)]
         drop = [(0.0, 0.06)] + ell_pts(0, 0, 0.028, 0.03, 14, 10, -190, closed=False)
         with s.tf(dx + erx * 2.2, ey + ery * 1.7, rot=-12):
             s.poly(drop, "sweat", ol=WI)
@@ -146,7 +145,7 @@ def mouth_dog(s, mood, my):
     else:
         s.line([(0, my + 0.01), (0, my - 0.012)], WI, "outline")
         pts = ell_pts(0, my - 0.05, 0.05, 0.035, 14, 15, 165, closed=False)
-        s.poly(pts + [(-0.048, my - 0.048), (0.048, my - 0.048)][::-1][::-1], "mouth", ol=WI)
+        s.poly(pts + [(-0.048, my - 0.048), (0.048, my - 0.048)], "mouth", ol=WI)
         for sx in (-1, 1):
             s.poly([(sx * 0.03, my - 0.02), (sx * 0.014, my - 0.022), (sx * 0.022, my - 0.042)],
                    "white", ol=False)
@@ -269,7 +268,6 @@ def make_puppy(mood):
     for sx in (-1, 1):
         ear = bezier((sx * 0.12, -0.21), (sx * 0.3, -0.2), (sx * 0.28, -0.42), (sx * 0.2, -0.47), n=10) + \
             bezier((sx * 0.2, -0.47), (sx * 0.15, -0.44), (sx * 0.17, -0.3), (sx * 0.1, -0.24), n=8)[1:]
-        ear = [(-x, y) for (x, y) in ear] if False else ear
         if sx < 0:
             ear = ear[::-1]
         s.poly(ear, "fur.shade")
@@ -429,7 +427,6 @@ def draw_bow(s, strung):
     if strung:
         s.line([tips[0], (tips[0][0] + 0.01, 0), tips[1]], 0.022, "outline")
     body = ribbon(pts, hw)
-    inner = ribbon(pts, [h * 0.45 for h in hw])
 
     def tones():
         # The belly (string side) is in shade; a light streak runs along the back.
@@ -443,7 +440,6 @@ def draw_bow(s, strung):
         s.line([(-0.01, y - 0.025), (0.1, y + 0.025)], 0.02, "leather.shade")
     for tx, ty in tips:
         s.circle((tx, ty), 0.035, "gold")
-    del inner
 
 
 @sprite
@@ -726,8 +722,7 @@ def ball():
     r = 0.2
 
     def tones():
-        s.poly(ell_pts(0.02, -0.02, r * 0.95, r * 0.95, 28, 200, 340, closed=False) +
-               ell_pts(0.0, 0.03, r * 0.8, r * 0.55, 20, 330, 210, closed=False)[::-1][::-1][:0], "ball.shade", ol=False)
+        s.poly(ell_pts(0.02, -0.02, r * 0.95, r * 0.95, 28, 200, 340, closed=False), "ball.shade", ol=False)
         stripe = bezier((-r, 0.07), (-0.05, -0.02), (0.08, -0.02), (r, 0.07), n=12)
         stripe2 = bezier((r * 0.97, -0.03), (0.08, -0.12), (-0.05, -0.12), (-r * 0.97, -0.03), n=12)
         s.poly(stripe + stripe2, "ball.stripe", ol=False)
@@ -1436,7 +1431,6 @@ def heart():
         y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
         pts.append((x * 0.026, y * 0.026 + 0.04))
     shaded(s, pts, "heart", [
-        lambda: s.poly([(x * 0.8 + 0.06, y * 0.8 - 0.04) for (x, y) in pts if x > -0.05], "heart.shade", ol=False) if False else None,
         lambda: s.ellipse((-0.2, 0.17), 0.08, 0.05, "heart.light", ol=False),
         lambda: s.circle((-0.08, 0.22), 0.025, "heart.light", ol=False)])
     return s.save()
@@ -1558,7 +1552,6 @@ def draw_cloud(s, big=True):
     c = ([(-0.55, 0.0, 0.3), (0.0, 0.15, 0.42), (0.55, 0.02, 0.32), (0.25, -0.08, 0.28), (-0.25, -0.08, 0.28)]
          if big else [(-0.28, 0.0, 0.22), (0.05, 0.1, 0.3), (0.35, -0.02, 0.2)])
     shaded_blob(s, c, "cloud", "cloud.shade", None, oc="outline.soft", shift=(-0.02, 0.12))
-    s.rect(-0.6 if big else -0.35, -0.2 if big else -0.12, 1.2 if big else 0.7, 0.06, "cloud.shade", ol=False) if False else None
 
 
 def draw_sun(s):
@@ -1665,7 +1658,6 @@ def ground_tile(s, kind):
         x0 = -2 + 4 * i / n
         edge += [(x0 + 0.5 * j / 8, -depth + 0.1 * math.sin(math.pi * j / 8) * -1) for j in range(8)]
     edge.append((2, -depth))
-    s.poly([(-2, 0.0), (2, 0.0)] + edge[::-1][0:0] + list(reversed(edge))[::-1][::-1], top_shade, ol=False) if False else None
     band = [(2, 0.0), (-2, 0.0)] + edge
     s.poly(band, top_shade, ol=False)
     s.poly([(2, 0.0), (-2, 0.0)] + [(x, y + 0.08) for (x, y) in edge], top_c, ol=False)
