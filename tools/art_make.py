@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Write Tarnwick's sprites: every assets/art/*.json except palette.json comes from this script.
 
-    tools/art_make.py            write every sprite
-    tools/art_make.py girl bow   write the sprites whose name starts with one of these
+    tools/art_make.py            write every sprite (a second or so)
 
 Edit the drawing here, not the JSON, then look at it with tools/art_preview.py. Colours are
 palette names: retune them in assets/art/palette.json, which this script only reads.
@@ -1792,14 +1791,11 @@ for _w, _fn in (("forest", bg_forest), ("desert", bg_desert), ("snow", bg_snow))
 
 
 def main(argv):
-    only = argv[1:]
-    n = 0
+    if len(argv) > 1:
+        sys.exit(__doc__)
     for fn in MAKERS:
-        sp = fn()
-        if only and not any(sp.name.startswith(o) for o in only):
-            continue
-        n += 1
-    print(f"wrote {n} sprites")
+        fn()
+    print(f"wrote {len(MAKERS)} sprites")
 
 
 if __name__ == "__main__":
