@@ -17,8 +17,10 @@ from __future__ import annotations
 import math
 import sys
 
-from artlib import (Sprite, bezier, ell_pts, lin, mirror_x, ribbon, rounded, rrect_pts,
-                    star_pts)
+sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
+
+from artlib import (Sprite, bezier, ell_pts, lin, mirror_x, ribbon, rounded,  # noqa: E402
+                    rrect_pts, star_pts)
 
 W = 0.03     # outline of world sprites (world units)
 WI = 0.02    # inner lines of world sprites (faces, grain, cracks)
