@@ -1,6 +1,8 @@
 #include "app/runner.h"
 
 #include "platform/analytics/analytics.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
 #include "platform/scene/application.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
@@ -33,6 +35,7 @@ struct Options {
   std::string lang;
   std::string dumpState;
   std::string assets;
+  std::string script;
 };
 
 // Headless frames last exactly this long, so that two runs are the same frame for frame.
@@ -72,6 +75,9 @@ void loadFirstScene(Engine& engine, const Options& o) {
 }
 
 int runHeadless(const Options& o) {
+  // A bad script stops the run before anything is opened or stepped.
+  std::unique_ptr<ScriptedInput> script;
+  if (!o.script.empty()) script = ScriptedInput::load(o.script);
   std::filesystem::path data = DataDir::init(DataDirSources::fromEnvironment(o.dataDir));
   PlayerPrefs::open(data);
   Analytics::open(data);
@@ -81,6 +87,7 @@ int runHeadless(const Options& o) {
   auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));
   Engine engine(assets);
   loadFirstScene(engine, o);
+  if (script) engine.system<InputSystem>()->attach(std::move(script));
   for (int i = 0; i < o.frames && !Application::quitRequested(); ++i) {
     engine.step(kHeadlessFrameSeconds);
   }
@@ -104,6 +111,8 @@ int runMain(int argc, char** argv) {
   cli.add_option("--data-dir", o.dataDir, "Folder of stored progress and analytics");
   cli.add_option("--lang", o.lang, "Language code, instead of the system's");
   cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to this file at the end");
+  cli.add_option("--script", o.script,
+                 "Input script: a JSON timeline replayed from the first frame (headless)");
   cli.add_option("--assets", o.assets, "Asset folder (default: $TARNWICK_ASSETS or the built-in one)");
   try {
     cli.parse(argc, argv);
