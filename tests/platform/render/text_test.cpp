@@ -1,0 +1,231 @@
+#include "platform/render/font_library.h"
+#include "platform/render/text_service.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tw::test {
+namespace {
+
+struct Sample {
+  const char* language;
+  const char* code;
+  const char* text;
+};
+
+// A sentence of each language with the letters that need the most of a font: accents,
+// ligatures, dotted and dotless i, stacked Vietnamese marks, joined Arabic, kana and Han.
+const Sample kSamples[] = {
+    {"English", "en", "Bottles should not fall in water"},
+    {"French", "fr", "Les bouteilles ne devraient pas tomber dans l'eau — œuvre, ça, élève"},
+    {"German", "de", "Flaschen sollten nicht ins Wasser fallen: Größe, Übung, Äpfel"},
+    {"Spanish", "es", "Las botellas no deben caer en el agua ¿Señor? ¡Añejo!"},
+    {"Italian", "it", "Le bottiglie non dovrebbero cadere in acqua: perché, città"},
+    {"Portuguese", "pt", "Garrafas não devem cair na água: coração, lições"},
+    {"Dutch", "nl", "Flessen mogen niet in water vallen: ĳs, één"},
+    {"Polish", "pl", "Butelki nie powinny spaść do wody: źdźbło, żółć, łąka"},
+    {"Turkish", "tr", "Şişeler suya düşmemelidir: ığdır, İstanbul, çağ"},
+    {"Russian", "ru", "Бутылки не должны падать в воду: ёж, щука, съезд"},
+    {"Arabic", "ar", "يجب ألا تقع الزجاجات في الماء"},
+    {"Japanese", "ja", "ボトルは水に落ちてはいけません"},
+    {"Chinese", "zh-Hans", "瓶不应该落入水中"},
+    {"Vietnamese", "vi", "Chai không được rơi xuống nước: Tiếng Việt, ỗ, ặ, ữ"},
+};
+
+bool hasInk(const Image& img) {
+  for (std::size_t i = 3; i < img.pixels.size(); i += 4) {
+    if (img.pixels[i] > 128) return true;
+  }
+  return false;
+}
+
+// Connected pieces of ink holding at least a tenth of all the ink (so not the dots).
+int largeInkPieces(const Image& img) {
+  const int w = img.width, h = img.height;
+  std::vector<int> seen(static_cast<std::size_t>(w) * h, 0);
+  auto ink = [&](int x, int y) { return img.at(x, y)[3] > 100; };
+  int total = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) total += ink(x, y);
+  }
+  int pieces = 0;
+  for (int y0 = 0; y0 < h; ++y0) {
+    for (int x0 = 0; x0 < w; ++x0) {
+      if (!ink(x0, y0) || seen[static_cast<std::size_t>(y0) * w + x0]) continue;
+      int size = 0;
+      std::vector<std::pair<int, int>> stack{{x0, y0}};
+      seen[static_cast<std::size_t>(y0) * w + x0] = 1;
+      while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        ++size;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          auto& s = seen[static_cast<std::size_t>(ny) * w + nx];
+          if (!s && ink(nx, ny)) {
+            s = 1;
+            stack.push_back({nx, ny});
+          }
+        }
+      }
+      if (size * 10 >= total) ++pieces;
+    }
+  }
+  return pieces;
+}
+
+TextStyle px(int size, bool bold = false, TextAlignment align = TextAlignment::Left) {
+  TextStyle s;
+  s.pixelSize = size;
+  s.bold = bold;
+  s.alignment = align;
+  return s;
+}
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TextService::instance().available()) GTEST_SKIP() << "no Noto fonts on this machine";
+  }
+  TextService& text = TextService::instance();
+};
+
+TEST_F(TextTest, EveryLanguageHasEveryGlyphAndDrawsIt) {
+  for (const auto& s : kSamples) {
+    SCOPED_TRACE(s.language);
+    TextStyle style;
+    style.language = s.code;
+    const std::u32string missing = text.missingGlyphs(s.text, style);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " characters without a glyph, first U+"
+                                 << std::hex
+                                 << (missing.empty() ? 0u : static_cast<unsigned>(missing[0]));
+    auto img = text.render(s.text, style);
+    ASSERT_TRUE(img);
+    EXPECT_TRUE(hasInk(*img));
+    TextMetrics m = text.measure(s.text, style);
+    EXPECT_EQ(m.width, img->width);
+    EXPECT_EQ(m.height, img->height);
+    EXPECT_EQ(m.lineCount, 1);
+  }
+  // A code point no font has is reported, not silently drawn as a box.
+  EXPECT_EQ(text.missingGlyphs("a\xf3\xb0\x80\x80"
+                               "b",
+                               {}),
+            std::u32string(1, U'\U000F0000'));
+}
+
+TEST_F(TextTest, ScriptsGetTheirOwnFaces) {
+  auto faces = [&](const char* s, const std::string& language = {}) {
+    TextStyle style;
+    style.language = language;
+    std::vector<FontFace> out;
+    const auto lines = text.runs(s, style);
+    for (const auto& run : lines.at(0)) out.push_back(run.face);
+    return out;
+  };
+  EXPECT_EQ(faces("Tiếng Việt"), std::vector<FontFace>{FontFace::Latin});
+  EXPECT_EQ(faces("Бутылки"), std::vector<FontFace>{FontFace::Latin});
+  EXPECT_EQ(faces("في الماء"), std::vector<FontFace>{FontFace::Arabic});  // the space stays inside
+  EXPECT_EQ(faces("ボトルは水"), std::vector<FontFace>{FontFace::CjkJapanese});  // kana: Japanese
+  EXPECT_EQ(faces("瓶不应该"), std::vector<FontFace>{FontFace::CjkSimplified});
+  EXPECT_EQ(faces("瓶不應該", "zh-Hant"), std::vector<FontFace>{FontFace::CjkTraditional});
+  EXPECT_EQ(faces("水", "ja"), std::vector<FontFace>{FontFace::CjkJapanese});
+  // Leading blanks before Han, and arrows that Noto Sans lacks.
+  auto mixed = faces("          瓶 ↓↓↓");
+  ASSERT_GE(mixed.size(), 2u);
+  EXPECT_EQ(mixed[0], FontFace::Latin);
+  EXPECT_EQ(mixed[1], FontFace::CjkSimplified);
+  EXPECT_TRUE(text.missingGlyphs("          瓶 ↓↓↓\n                     ↓↓", {}).empty());
+  // The collection's faces: Japanese 0, simplified Chinese 2, traditional 3.
+  EXPECT_EQ(FontLibrary::instance().file(FontFace::CjkJapanese, false).index, 0);
+  EXPECT_EQ(FontLibrary::instance().file(FontFace::CjkSimplified, false).index, 2);
+  EXPECT_EQ(FontLibrary::instance().file(FontFace::CjkTraditional, true).index, 3);
+}
+
+TEST_F(TextTest, ArabicIsJoinedAndRunsRightToLeft) {
+  TextStyle style;
+  style.pixelSize = 48;
+  // Joined, five behs are one body of ink (their dots apart); unjoined they would be five.
+  auto behs = text.render("ببببب", style);
+  ASSERT_TRUE(behs);
+  EXPECT_EQ(largeInkPieces(*behs), 1);
+  const std::string word = "الزجاجات";
+  const auto wordLines = text.runs(word, style);
+  const auto& runs = wordLines.at(0);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_TRUE(runs[0].rightToLeft);
+
+  // Alef then a long connecting stroke: right to left, the tall alef ends up at the right.
+  auto img = text.render("اـــــــــ", style);
+  ASSERT_TRUE(img);
+  int tallestX = -1, tallestY = img->height;
+  for (int x = 0; x < img->width; ++x) {
+    for (int y = 0; y < img->height; ++y) {
+      if (img->at(x, y)[3] > 128) {
+        if (y < tallestY) {
+          tallestY = y;
+          tallestX = x;
+        }
+        break;
+      }
+    }
+  }
+  EXPECT_GT(tallestX, img->width * 3 / 4) << "alef at x " << tallestX << " of " << img->width;
+
+  // In a right-to-left line a Latin word keeps its own order and sits where it was written.
+  const auto mixedLines = text.runs("في ABC الماء", style);
+  const auto& mixed = mixedLines.at(0);
+  ASSERT_EQ(mixed.size(), 3u);
+  EXPECT_EQ(mixed[0].face, FontFace::Arabic);  // visually first (leftmost): the last words
+  EXPECT_EQ(mixed[1].text, "ABC ");
+  EXPECT_FALSE(mixed[1].rightToLeft);
+}
+
+TEST_F(TextTest, LinesBreakAtNewlinesAndWrapToAWidth) {
+  TextStyle style;
+  style.pixelSize = 20;
+  TextMetrics one = text.measure("Bottles", style);
+  TextMetrics two = text.measure("Bottles\nwater", style);
+  EXPECT_EQ(two.lineCount, 2);
+  EXPECT_EQ(two.height, one.height + one.lineHeight);
+  style.lineSpacing = 1.5f;
+  EXPECT_EQ(text.measure("Bottles\nwater", style).height, one.height + one.lineHeight * 3 / 2);
+  style.lineSpacing = 1.0f;
+
+  const std::string sentence = "Bottles should not fall in water";
+  const int full = text.measure(sentence, style).width;
+  style.wrapWidth = full / 2;
+  TextMetrics wrapped = text.measure(sentence, style);
+  EXPECT_GE(wrapped.lineCount, 2);
+  EXPECT_LE(wrapped.width, full / 2);
+  // A word longer than the width stays whole on its own line.
+  style.wrapWidth = 5;
+  TextMetrics narrow = text.measure("Bottles water", style);
+  EXPECT_EQ(narrow.lineCount, 2);
+  EXPECT_EQ(narrow.width, text.measure("Bottles", px(20)).width);
+  // Chinese has no spaces: it breaks between characters.
+  style.wrapWidth = text.measure("瓶不应该", px(20)).width;
+  EXPECT_EQ(text.measure("瓶不应该落入水中", style).lineCount, 2);
+
+  // Bold is wider; alignment moves the shorter line.
+  TextStyle bold = px(20, true);
+  EXPECT_GT(text.measure(sentence, bold).width, full);
+  auto inkLeft = [&](TextAlignment a) {
+    TextStyle s = px(20, false, a);
+    auto img = text.render("WWWWWWWW\nI", s);
+    const int y = img->height - text.measure("I", s).height / 2 - 2;
+    for (int x = 0; x < img->width; ++x) {
+      if (img->at(x, y)[3] > 128) return x;
+    }
+    return -1;
+  };
+  const int left = inkLeft(TextAlignment::Left), centre = inkLeft(TextAlignment::Center),
+            right = inkLeft(TextAlignment::Right);
+  EXPECT_LT(left, centre);
+  EXPECT_LT(centre, right);
+}
+
+}  // namespace
+}  // namespace tw::test
