@@ -1,8 +1,12 @@
 #include "app/runner.h"
 
+#include "app/window_loop.h"
 #include "platform/analytics/analytics.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screenshot.h"
 #include "platform/scene/application.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
@@ -13,6 +17,7 @@
 #include "platform/system/data_dir.h"
 #include "platform/system/language.h"
 #include "platform/system/log.h"
+#include "platform/system/screen.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -35,6 +40,8 @@ struct Options {
   std::string lang;
   std::string dumpState;
   std::string assets;
+  std::string screenshot;
+  bool framesGiven = false;
   std::string script;
 };
 
@@ -82,15 +89,29 @@ int runHeadless(const Options& o) {
   PlayerPrefs::open(data);
   Analytics::open(data);
   Language::setOverride(o.lang);
-  Application::isHeadless = true;
+  // A screenshot is drawn offscreen, at the headless frame time, with or without a display.
+  Application::isHeadless = o.headless || !o.screenshot.empty();
 
   auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));
+  std::unique_ptr<RenderDevice> device;  // declared first: it outlives the engine's use of it
   Engine engine(assets);
   loadFirstScene(engine, o);
   if (script) engine.system<InputSystem>()->attach(std::move(script));
+  if (!Application::isHeadless) {
+    WindowLoopOptions window;
+    if (o.framesGiven) window.maxFrames = o.frames;
+    const int status = runWindowLoop(engine, window);
+    if (!o.dumpState.empty()) StateDump::write(engine, o.dumpState);
+    return status;
+  }
+  if (!o.screenshot.empty()) {
+    device = RenderDevice::createOffscreen(Screen::width(), Screen::height());
+    engine.system<RenderSystem>()->setDevice(device.get());
+  }
   for (int i = 0; i < o.frames && !Application::quitRequested(); ++i) {
     engine.step(kHeadlessFrameSeconds);
   }
+  if (device) writePng(device->readPixels(), o.screenshot);
   if (!o.dumpState.empty()) StateDump::write(engine, o.dumpState);
   return 0;
 }
@@ -106,13 +127,15 @@ int runMain(int argc, char** argv) {
   auto* sceneOpt = cli.add_option("--scene", o.scene, "First scene: a name from build.json or a scene file");
   cli.add_option("--build-index", o.buildIndex, "First scene by its index in build.json")
       ->excludes(sceneOpt);
-  cli.add_option("--frames", o.frames, "Frames to run before stopping (headless)")
-      ->check(CLI::NonNegativeNumber);
+  auto* framesOpt = cli.add_option("--frames", o.frames, "Frames to run before stopping")
+                        ->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", o.dataDir, "Folder of stored progress and analytics");
   cli.add_option("--lang", o.lang, "Language code, instead of the system's");
   cli.add_option("--dump-state", o.dumpState, "Write the game state as JSON to this file at the end");
   cli.add_option("--script", o.script,
                  "Input script: a JSON timeline replayed from the first frame (headless)");
+  cli.add_option("--screenshot", o.screenshot,
+                 "Draw offscreen (no display needed) and write the last of --frames frames as PNG");
   cli.add_option("--assets", o.assets, "Asset folder (default: $TARNWICK_ASSETS or the built-in one)");
   try {
     cli.parse(argc, argv);
@@ -120,12 +143,7 @@ int runMain(int argc, char** argv) {
     return cli.exit(e);
   }
 
-  if (!o.headless) {
-    std::fprintf(stderr,
-                 "tarnwick: this build has no window yet; run it with --headless "
-                 "(see tarnwick --help)\n");
-    return 2;
-  }
+  o.framesGiven = framesOpt->count() > 0;
   try {
     return runHeadless(o);
   } catch (const StoreError& e) {

@@ -1,0 +1,67 @@
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace tw::test {
+namespace {
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  std::array<int, 3> at(int x, int y) const {
+    const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+Png readPng(const std::string& path) {
+  Png png;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4);
+  if (data) {
+    png.pixels.assign(data, data + static_cast<std::size_t>(png.width) * png.height * 4);
+    stbi_image_free(data);
+  }
+  return png;
+}
+
+int run(const std::string& args) {
+  // No display: the screenshot must not need one.
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(TW_RUNNER_PATH) + " " +
+                          args + " > /dev/null 2>&1";
+  return std::system(cmd.c_str());
+}
+
+TEST(Screenshot, AHeadlessRunWritesThePngOfItsLastFrame) {
+  TempFolder tmp;
+  const std::string fixtures = std::string(TW_TEST_FIXTURES) + "/render";
+  const std::string shot = (tmp / "shot.png").string();
+  ASSERT_EQ(run("--headless --assets " + fixtures + " --scene Shot --frames 3 --data-dir " +
+                (tmp / "data").string() + " --screenshot " + shot),
+            0);
+  Png png = readPng(shot);
+  ASSERT_EQ(png.width, 1280);
+  ASSERT_EQ(png.height, 720);
+  // Camera size 2: 180 pixels per unit, the world origin at (640, 360).
+  auto px = [&](float wx, float wy) {
+    return png.at(640 + static_cast<int>(wx * 180), 360 - static_cast<int>(wy * 180));
+  };
+  EXPECT_EQ(px(0, 0), (std::array<int, 3>{0x20, 0x40, 0x60}));  // background
+  EXPECT_EQ(px(-2, 0), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(px(2.4f, 0.4f), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(px(2, 0), (std::array<int, 3>{0, 255, 0}));
+
+  // A path that cannot be written fails the run with a message, not silently.
+  EXPECT_NE(run("--headless --assets " + fixtures + " --scene Shot --frames 1 --data-dir " +
+                (tmp / "data").string() + " --screenshot " + (tmp / "no/such/dir/x.png").string()),
+            0);
+}
+
+}  // namespace
+}  // namespace tw::test
