@@ -180,9 +180,13 @@ void RenderSystem::render(Engine& engine) {
                std::make_tuple(b->layer, b->order, -b->z, b->index);
       });
       list_.clear();
-      RenderContext ctx{list_, cam, cam.worldToPixels(w, h, true),
+      RenderContext ctx{list_,
+                        cam,
+                        cam.worldToPixels(w, h, true),
                         static_cast<float>(h) / (2.0f * std::max(cam.orthographicSize, 0.01f)),
-                        w, h, spriteImages_.get()};
+                        w,
+                        h,
+                        spriteImages_.get()};
       for (const Entry* e : items) e->renderer->draw(ctx);
       stats_.drawCalls += static_cast<int>(items.size());
       stats_.triangles += static_cast<int>(list_.indices().size() / 3);

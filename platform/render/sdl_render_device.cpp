@@ -109,8 +109,8 @@ class SdlRenderDevice final : public RenderDevice {
   std::shared_ptr<Image> rasterize(const Mesh& mesh, const Affine2& toPixels, int w,
                                    int h) override {
     auto image = Image::make(w, h);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        image->pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels.data(), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
@@ -131,7 +131,8 @@ class SdlRenderDevice final : public RenderDevice {
       const int a = image->pixels[i + 3];
       if (a == 0 || a == 255) continue;
       for (int k = 0; k < 3; ++k) {
-        image->pixels[i + k] = static_cast<std::uint8_t>(std::min(255, image->pixels[i + k] * 255 / a));
+        image->pixels[i + k] =
+            static_cast<std::uint8_t>(std::min(255, image->pixels[i + k] * 255 / a));
       }
     }
     return image;

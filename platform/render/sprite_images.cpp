@@ -12,8 +12,12 @@ constexpr int kMaxSide = 2048;
 constexpr long kIdleFrames = 600;
 constexpr float kMarginPixels = 2.0f;
 
-int quantise(float scale) { return static_cast<int>(std::lround(std::log2(scale) * kStepsPerOctave)); }
-float unquantise(int q) { return std::exp2(static_cast<float>(q) / kStepsPerOctave); }
+int quantise(float scale) {
+  return static_cast<int>(std::lround(std::log2(scale) * kStepsPerOctave));
+}
+float unquantise(int q) {
+  return std::exp2(static_cast<float>(q) / kStepsPerOctave);
+}
 
 }  // namespace
 
@@ -48,7 +52,8 @@ const SpriteImages::Entry* SpriteImages::find(const Sprite& sprite, Vec2 scale) 
 
 void SpriteImages::endFrame() {
   ++frame_;
-  std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > kIdleFrames; });
+  std::erase_if(entries_,
+                [&](const auto& kv) { return frame_ - kv.second.lastUsed > kIdleFrames; });
 }
 
 }  // namespace tw

@@ -343,8 +343,11 @@ class MeshOnlyDevice : public RenderDevice {
 
 TEST_F(RenderTest, SpriteImagesDrawWhatTheMeshesDraw) {
   makeCamera(2.0f, {0.2f, 0.2f, 0.2f, 1});
-  makeSprite("Disc", "disc", {-1.5f, 0, 0}, {1, 1, 1, 1}).transform().setLocalScale({1.7f, 1.7f, 1});
-  SpriteRenderer& chevron = makeSprite("Chevron", "chevron", {1.5f, 0, 0}, {0.2f, 0.2f, 0.2f, 0.75f});
+  makeSprite("Disc", "disc", {-1.5f, 0, 0}, {1, 1, 1, 1})
+      .transform()
+      .setLocalScale({1.7f, 1.7f, 1});
+  SpriteRenderer& chevron =
+      makeSprite("Chevron", "chevron", {1.5f, 0, 0}, {0.2f, 0.2f, 0.2f, 0.75f});
   chevron.transform().setLocalEulerZ(30.0f);
   chevron.flipY = true;
   const Image fromImages = frame();
