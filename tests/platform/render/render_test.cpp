@@ -6,6 +6,7 @@
 #include "platform/scene/serialization_context.h"
 #include "platform/scene/time.h"
 #include "platform/scene/type_registry.h"
+#include "platform/tween/tween.h"
 #include "render_fixture.h"
 #include "support/log_capture.h"
 
@@ -373,11 +374,30 @@ TEST_F(RenderTest, SpriteImagesDrawWhatTheMeshesDraw) {
   EXPECT_TRUE(near(worldPixel(fromMeshes, inside), worldPixel(fromImages, inside), 6));
 }
 
+TEST_F(RenderTest, FadesReachSpritesAndWorldText) {
+  makeCamera(2.0f);
+  SpriteRenderer& sprite = makeSprite("Sprite", "square", {-2, 0, 0}, {1, 0, 0, 1});
+  TextMesh& text = GameObject::Create("Text").AddComponent<TextMesh>();
+  text.text = "Fade";
+  Tween::fade(sprite.gameObject(), 0.0f, 0.5f);
+  Tween::fade(text.gameObject(), 0.25f, 0.5f);
+  for (int i = 0; i < 31; ++i) engine->step(1.0f / 60.0f);
+  EXPECT_NEAR(sprite.color().a, 0.0f, 1e-5f);
+  EXPECT_NEAR(sprite.color().r, 1.0f, 1e-5f);  // the colour is kept
+  EXPECT_NEAR(text.color().a, 0.25f, 1e-5f);
+  Image img = frame();
+  EXPECT_TRUE(near(worldPixel(img, {-2, 0}), kBlack));  // faded out: nothing drawn
+}
+
 class CountingLayer : public ScreenLayer {
  public:
   int calls = 0;
+  TextLabel label;
   void drawScreen(DrawList& list, int width, int height) override {
     ++calls;
+    TextStyle style;
+    style.pixelSize = 24;
+    label.draw(list, "\xe2\x96\x88\xe2\x96\x88", style, {4, 4}, {0, 1, 0, 1});
     Mesh m;
     tessellate::fillDisc(m, {static_cast<float>(width) / 2, static_cast<float>(height) / 2}, 10, 16,
                          {1, 1, 1, 1});
@@ -393,6 +413,9 @@ TEST_F(RenderTest, ScreenLayersDrawOverTheWorld) {
   Image img = frame();
   EXPECT_EQ(layer.calls, 1);
   EXPECT_TRUE(near(pixelAt(img, kWidth / 2, kHeight / 2), {255, 255, 255}));
+  EXPECT_TRUE(near(pixelAt(img, 12, 20), kGreen, 40));  // screen text, top-left origin
+  frame();
+  EXPECT_EQ(layer.label.renderCount(), 1);
   system()->removeScreenLayer(&layer);
   img = frame();
   EXPECT_TRUE(near(pixelAt(img, kWidth / 2, kHeight / 2), kRed));
