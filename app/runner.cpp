@@ -18,6 +18,7 @@
 #include "platform/system/language.h"
 #include "platform/system/log.h"
 #include "platform/system/screen.h"
+#include "platform/system/settings.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -43,6 +44,7 @@ struct Options {
   std::string screenshot;
   bool framesGiven = false;
   std::string script;
+  std::string settings;
 };
 
 // Headless frames last exactly this long, so that two runs are the same frame for frame.
@@ -85,6 +87,9 @@ int runHeadless(const Options& o) {
   // A bad script stops the run before anything is opened or stepped.
   std::unique_ptr<ScriptedInput> script;
   if (!o.script.empty()) script = ScriptedInput::load(o.script);
+  // So does a bad settings file: the assets' defaults, then --settings key by key.
+  Settings::setCurrent(Settings::load(
+      std::filesystem::path(AssetLibrary::defaultRoot(o.assets)) / "settings.json", o.settings));
   std::filesystem::path data = DataDir::init(DataDirSources::fromEnvironment(o.dataDir));
   PlayerPrefs::open(data);
   Analytics::open(data);
@@ -137,6 +142,8 @@ int runMain(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot,
                  "Draw offscreen (no display needed) and write the last of --frames frames as PNG");
   cli.add_option("--assets", o.assets, "Asset folder (default: $TARNWICK_ASSETS or the built-in one)");
+  cli.add_option("--settings", o.settings,
+                 "Settings file whose keys override those of the assets' settings.json");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
