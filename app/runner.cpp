@@ -2,6 +2,7 @@
 
 #include "app/window_loop.h"
 #include "platform/analytics/analytics.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/render_device.h"
@@ -96,6 +97,8 @@ int runHeadless(const Options& o) {
   Language::setOverride(o.lang);
   // A screenshot is drawn offscreen, at the headless frame time, with or without a display.
   Application::isHeadless = o.headless || !o.screenshot.empty();
+  // Headless runs are silent on purpose, whatever devices the machine has.
+  if (Application::isHeadless) AudioBackend::choose(AudioBackendKind::Null);
 
   auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));
   std::unique_ptr<RenderDevice> device;  // declared first: it outlives the engine's use of it

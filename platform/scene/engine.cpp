@@ -171,7 +171,9 @@ void Engine::runStarts() {
     queue.swap(startQueue_);
     for (const Ref<Component>& r : queue) {
       Component* c = r.get();
+      // An object destroyed before it ever ran (in its own Awake, say) is not started.
       if (!c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+      if (c->gameObject().destroyPending()) continue;
       c->started_ = true;
       c->Start();
     }

@@ -186,3 +186,21 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+struct SelfDestroyer : Behaviour {
+  void Awake() override { Destroy(&gameObject()); }
+  void Start() override { note("SelfDestroyer.Start"); }
+};
+
+TEST_F(LifecycleTest, AnObjectDestroyedInItsOwnAwakeIsNeverStarted) {
+  GameObject::Create("Gone").AddComponent<SelfDestroyer>();
+  frames(2);
+  EXPECT_TRUE(journalFor("SelfDestroyer.").empty());
+  EXPECT_EQ(engine->activeScene().objectCount(), 0u);
+}
+
+}  // namespace
+}  // namespace tw::test
