@@ -1,0 +1,173 @@
+// The local ad network's own behaviour: fill and delay from the settings, the overlays' rules as
+// a player meets them through input, and which presses the ads take.
+#include "ad_fixture.h"
+#include "platform/ads/ad_system.h"
+#include "platform/ads/interstitial_ad.h"
+#include "platform/ads/placement_interstitial_ad.h"
+#include "platform/ads/reward_based_video_ad.h"
+
+#include <gmock/gmock.h>
+
+namespace tw::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Loads `count` interstitials of the primary network one after another; true for each that
+// filled.
+std::vector<bool> fills(int count, const std::function<void(int)>& frames) {
+  std::vector<bool> out;
+  for (int i = 0; i < count; ++i) {
+    InterstitialAd ad("unit");
+    bool filled = false, failed = false;
+    ad.OnAdLoaded += [&] { filled = true; };
+    ad.OnAdFailedToLoad += [&](const AdFailedToLoadEventArgs&) { failed = true; };
+    ad.LoadAd(AdRequest::Builder().Build());
+    frames(30);
+    EXPECT_NE(filled, failed) << "every load ends one way or the other";
+    out.push_back(filled);
+  }
+  return out;
+}
+
+TEST_F(AdTest, FillFollowsTheNetworksSettingAndTheSeed) {
+  auto run = [this](AdFill fill, int seed) {
+    Settings s = Settings::current();
+    s.localAds.primary.fill = fill;
+    s.localAds.seed = seed;
+    Settings::setCurrent(s);
+    AdTestControl::reset();
+    return fills(40, [this](int n) { frames(n); });
+  };
+  const std::vector<bool> always = run(AdFill::always(), 1);
+  EXPECT_EQ(std::count(always.begin(), always.end(), true), 40);
+  const std::vector<bool> never = run(AdFill::never(), 1);
+  EXPECT_EQ(std::count(never.begin(), never.end(), true), 0);
+  const std::vector<bool> zero = run(AdFill::withProbability(0.0), 1);
+  EXPECT_EQ(std::count(zero.begin(), zero.end(), true), 0);
+
+  const std::vector<bool> half = run(AdFill::withProbability(0.5), 7);
+  const auto filled = std::count(half.begin(), half.end(), true);
+  EXPECT_GT(filled, 5);
+  EXPECT_LT(filled, 35);
+  EXPECT_EQ(run(AdFill::withProbability(0.5), 7), half) << "the same seed gives the same fills";
+  EXPECT_NE(run(AdFill::withProbability(0.5), 8), half);
+}
+
+TEST_F(AdTest, EachNetworkHasItsOwnFillAndDelay) {
+  changeLocalAds([](LocalAdSettings& s) {
+    s.primary.fill = AdFill::never();
+    s.second.loadDelay = 0.0f;
+  });
+  InterstitialAd primary("p");
+  primary.OnAdFailedToLoad += [this](const AdFailedToLoadEventArgs& e) {
+    journal.push_back("primary failed: " + e.Message);
+  };
+  PlacementInterstitialAd second("placement");
+  second.InterstitialAdDidLoad = [this] { journal.push_back("second loaded"); };
+  primary.LoadAd(AdRequest::Builder().Build());
+  second.LoadAd();
+  frames(1);
+  EXPECT_THAT(journal, ElementsAre("second loaded")) << "no delay: the next frame, never at once";
+
+  // The fill is drawn when a load starts, with the setting in force then.
+  changeLocalAds([](LocalAdSettings& s) { s.primary.fill = AdFill::always(); });
+  RewardBasedVideoAd::Instance().OnAdLoaded += [this] { journal.push_back("rewarded loaded"); };
+  RewardBasedVideoAd::Instance().LoadAd(AdRequest::Builder().Build(), "r");
+  frames(28);
+  EXPECT_THAT(journal, ElementsAre("second loaded"));
+  frames(1);
+  EXPECT_THAT(journal, ElementsAre("second loaded", "primary failed: No fill"));
+  frames(1);
+  EXPECT_THAT(journal, ElementsAre("second loaded", "primary failed: No fill", "rewarded loaded"));
+}
+
+TEST_F(AdTest, TheInterstitialsCloseButtonAppearsAfterItsDelay) {
+  InterstitialAd ad("unit");
+  ad.OnAdClosed += [this] { journal.push_back("closed"); };
+  ad.OnAdLeavingApplication += [this] { journal.push_back("clicked"); };
+  ad.LoadAd(AdRequest::Builder().Build());
+  frames(30);
+  ad.Show();
+  const AdLayout layout = AdLayout::forScreen(Screen::width(), Screen::height());
+  const float closeX = layout.closeButton.x + layout.closeButton.w / 2;
+  const float closeY = layout.closeButton.y + layout.closeButton.h / 2;
+
+  EXPECT_FALSE(AdTestControl::overlay()->closable());
+  tap(closeX, closeY);  // too early: the button is not there yet
+  pressBack();          // the back key waits for it too
+  EXPECT_TRUE(AdTestControl::overlayShowing());
+  tap(layout.card.x + 5, layout.card.y + 5);
+  EXPECT_THAT(journal, ElementsAre("clicked")) << "a tap on the house ad is a click";
+  EXPECT_TRUE(AdTestControl::overlayShowing()) << "a click does not close it";
+
+  frames(60);
+  EXPECT_TRUE(AdTestControl::overlay()->closable());
+  tap(closeX, closeY);
+  EXPECT_FALSE(AdTestControl::overlayShowing());
+  EXPECT_THAT(journal, ElementsAre("clicked", "closed"));
+}
+
+TEST_F(AdTest, TheBackKeyClosesAClosableOverlayAndARewardedVideoCountsDown) {
+  RewardBasedVideoAd& video = RewardBasedVideoAd::Instance();
+  video.OnAdRewarded += [this](const Reward&) { journal.push_back("rewarded"); };
+  video.OnAdClosed += [this] { journal.push_back("closed"); };
+  video.LoadAd(AdRequest::Builder().Build(), "unit-r");
+  frames(30);
+  video.Show();
+  ASSERT_TRUE(AdTestControl::overlayShowing());
+  const AdOverlay& o = *AdTestControl::overlay();
+  EXPECT_TRUE(o.closable()) << "a rewarded video may be quit from the start";
+  EXPECT_DOUBLE_EQ(o.secondsLeft(), kRewardLength);
+  frames(60);
+  EXPECT_NEAR(AdTestControl::overlay()->secondsLeft(), 1.0, 1e-3);
+  frames(60);
+  EXPECT_EQ(AdTestControl::overlay()->phase(), AdOverlay::Phase::Rewarded);
+  EXPECT_THAT(journal, ElementsAre("rewarded"));
+  frames(100);
+  EXPECT_TRUE(AdTestControl::overlayShowing()) << "it waits for the player after the reward";
+  pressBack();
+  EXPECT_FALSE(AdTestControl::overlayShowing());
+  EXPECT_THAT(journal, ElementsAre("rewarded", "closed"));
+}
+
+TEST_F(AdTest, OneOverlayAtATime) {
+  InterstitialAd a("a"), b("b");
+  a.LoadAd(AdRequest::Builder().Build());
+  b.LoadAd(AdRequest::Builder().Build());
+  frames(30);
+  a.Show();
+  b.Show();
+  EXPECT_EQ(LocalAdNetwork::instance().overlayUnit(), "a");
+  EXPECT_TRUE(b.IsLoaded()) << "the refused show leaves it loaded for later";
+  AdTestControl::closeOverlay();
+  b.Show();
+  EXPECT_EQ(LocalAdNetwork::instance().overlayUnit(), "b");
+}
+
+TEST_F(AdTest, TheAdsTakeThePressesThatLandOnThem) {
+  InterstitialAd ad("unit");
+  ad.LoadAd(AdRequest::Builder().Build());
+  frames(30);
+  AdSystem* ads = engine->system<AdSystem>();
+  ASSERT_NE(ads, nullptr);
+  InputState& in = engine->system<InputSystem>()->state();
+  auto press = [&](Vec2 at) {
+    in.push(InputEvent::mouseDown(0, at));
+    frames(1);
+    const bool took = ads->tookPressThisFrame();
+    in.push(InputEvent::mouseUp(0, at));
+    frames(1);
+    return took;
+  };
+  EXPECT_FALSE(press({640, 360})) << "no ad up: the press is the game's";
+  ad.Show();
+  EXPECT_TRUE(press({640, 360})) << "a full-screen ad takes every press";
+  EXPECT_TRUE(press({5, 5}));
+  EXPECT_TRUE(LocalAdNetwork::instance().takesPress(1, 1, Screen::width(), Screen::height()));
+  AdTestControl::closeOverlay();
+  EXPECT_FALSE(press({640, 360}));
+}
+
+}  // namespace
+}  // namespace tw::test
