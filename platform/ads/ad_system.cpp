@@ -2,6 +2,7 @@
 
 #include "platform/ads/local_ad_network.h"
 #include "platform/input/input_system.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/time.h"
 #include "platform/system/screen.h"
@@ -40,6 +41,15 @@ void AdSystem::beginFrame(Engine& engine) {
     back = s.keyDown(KeyCode::Escape);
   }
   tookPress_ = LocalAdNetwork::instance().update(Time::unscaledDeltaTime, tap, back, w, h);
+}
+
+void AdSystem::render(Engine& engine) {
+  // Runs before the render system draws (lower order): moving the view to the end of the screen
+  // layers each frame keeps it above layers that joined later, such as the UI's.
+  if (RenderSystem* r = engine.system<RenderSystem>()) {
+    r->removeScreenLayer(&view_);
+    r->addScreenLayer(&view_);
+  }
 }
 
 }  // namespace tw
