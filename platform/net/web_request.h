@@ -3,7 +3,7 @@
 //   WebForm form;
 //   form.addField("Name_post", name);
 //   WebRequest req = Web::Post(Settings::current().web.registrationUrl, form);
-//   co_await WaitUntil([req] { return req.isDone(); });
+//   co_await WaitUntil([&req] { return req.isDone(); });  // by reference: see docs/web.md
 //   if (!req.succeeded()) log::line("ERROR: " + req.error());
 //
 // Promises:

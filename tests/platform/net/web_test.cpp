@@ -239,7 +239,9 @@ class Fetcher : public Behaviour {
   Routine Fetch() {
     WebRequest req = Web::Get(url);
     steps.push_back("sent");
-    co_await WaitUntil([req] { return req.isDone(); });
+    // By reference: GCC 12 destroys the by-value captures of a lambda made inside a co_await
+    // expression twice.
+    co_await WaitUntil([&req] { return req.isDone(); });
     steps.push_back(req.succeeded() ? "body:" + req.text() : "error:" + req.error());
   }
 };
