@@ -1,0 +1,24 @@
+// LevelsHandler_Gibbet: the Gibbet level counter (`level`, 1-based, for the whole process) and,
+// in a scene that holds several levels as objects tagged "dontdeleteit", the display of the
+// level object that matches the counter (element L - 1 of `levels` is level L, in scene order).
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+#include <vector>
+
+class LevelsHandler_Gibbet : public tw::Behaviour {
+ public:
+  static inline int level = 1;
+  static inline tw::Ref<LevelsHandler_Gibbet> Instance;
+  std::vector<tw::Ref<tw::GameObject>> levels;
+
+  // Advances the counter, then shows the next level object when a handler exists.
+  static void NextLevel();
+  // Shows element `level` - 1; a counter outside the list shows nothing.
+  void ShowLevel();
+  void ShowNextLevel();
+
+  void Awake() override;
+};
