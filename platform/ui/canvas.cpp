@@ -1,0 +1,95 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/type_registry.h"
+#include "platform/system/log.h"
+#include "platform/system/screen.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+#include <cmath>
+
+namespace tw {
+
+float Canvas::scaleFor(int screenWidth, int screenHeight) const {
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+    return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+  const float byWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
+  const float byHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  return std::exp2(math::lerp(byWidth, byHeight, math::clamp01(matchWidthOrHeight)));
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform().parent(); t; t = t->parent()) {
+    if (t->gameObject().GetComponent<Canvas>()) return false;
+  }
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (const Transform* t = transform().parent(); t; t = t->parent()) {
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  }
+  return root;
+}
+
+float Canvas::currentScale() const {
+  const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+  return root->scaleFor(Screen::width(), Screen::height());
+}
+
+void Canvas::layout() {
+  auto* r = dynamic_cast<RectTransform*>(&transform());
+  if (!r) {
+    static bool warned = false;
+    if (!warned) {
+      warned = true;
+      log::warn("UI: the canvas '{}' has no RectTransform; nothing under it is laid out",
+                gameObject().path());
+    }
+    return;
+  }
+  if (isRootCanvas()) {
+    const int w = Screen::width(), h = Screen::height();
+    const float s = scaleFor(w, h);
+    const Vec2 size{static_cast<float>(w) / s, static_cast<float>(h) / s};
+    // Only what changed: each setter lays out the whole subtree again.
+    if (r->anchorMin() != Vec2{}) r->setAnchorMin({});
+    if (r->anchorMax() != Vec2{}) r->setAnchorMax({});
+    if (r->pivot() != Vec2{0.5f, 0.5f}) r->setPivot({0.5f, 0.5f});
+    if (r->sizeDelta() != size) r->setSizeDelta(size);
+    const Vec3 scale{s, s, 1.0f};
+    if (r->localScale() != scale) r->setLocalScale(scale);
+    if (r->localEulerZ() != 0.0f) r->setLocalEulerZ(0.0f);
+    const Vec3 at{static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, r->localPosition().z};
+    if (r->localPosition() != at) r->setLocalPosition(at);
+  }
+  r->refreshLayout();
+}
+
+void Canvas::ForceUpdateCanvases() {
+  if (UiSystem* ui = UiSystem::current()) ui->layout();
+}
+
+void Canvas::OnEnable() {
+  if (UiSystem* ui = UiSystem::current()) ui->addCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = UiSystem::current()) ui->removeCanvas(*this);
+}
+
+void Canvas::OnDestroy() {
+  OnDisable();
+}
+
+TW_COMPONENT(Canvas)
+    .field("scaleMode", &Canvas::scaleMode)
+    .field("referenceResolution", &Canvas::referenceResolution)
+    .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+    .field("scaleFactor", &Canvas::scaleFactor)
+    .field("sortingOrder", &Canvas::sortingOrder);
+
+}  // namespace tw

@@ -1,0 +1,150 @@
+#include "platform/ui/text.h"
+#include "pixels.h"
+#include "platform/render/text_service.h"
+#include "platform/ui/rect_mask_2d.h"
+#include "ui_fixture.h"
+
+namespace tw::test {
+namespace {
+
+constexpr int kW = 640, kH = 360;
+const char* kSentence = "The quick brown fox jumps over the lazy dog";
+
+// White labels on black, one canvas unit per pixel unless a test scales the canvas.
+class UiTextTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    if (!TextService::instance().available()) GTEST_SKIP() << "no fonts on this machine";
+    Screen::setSize(kW, kH);
+    useDevice();
+    canvas = &makeCanvas();
+    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+  }
+
+  // A label `size` big centred on the screen.
+  ui::Text& makeText(const std::string& text, Vec2 size, TextAnchor alignment, int fontSize = 24) {
+    RectTransform& r = makeRect("Label", canvas->transform(), {0, 0}, size);
+    ui::Text& t = r.gameObject().AddComponent<ui::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.alignment = alignment;
+    return t;
+  }
+
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(UiTextTest, LongLinesWrapAtTheRectangleWidth) {
+  ui::Text& t = makeText(kSentence, {160, 300}, TextAnchor::UpperLeft);
+  TextStyle oneLine;
+  oneLine.pixelSize = 24;
+  const TextMetrics single = TextService::instance().measure("The", oneLine);
+  TextStyle wrapped = oneLine;
+  wrapped.wrapWidth = 160;
+  const TextMetrics expected = TextService::instance().measure(kSentence, wrapped);
+  ASSERT_GE(expected.lineCount, 3);
+  EXPECT_EQ(t.preferredHeight(), static_cast<float>(expected.height));
+  EXPECT_GT(t.preferredWidth(), 160.0f) << "unwrapped, the sentence is wider than the label";
+
+  const LitArea drawn = litPixels(frame(), 0);
+  // Within the label (x 240..399) and taller than one line.
+  EXPECT_GE(drawn.minX, 240);
+  EXPECT_LE(drawn.maxX, 400);
+  EXPECT_GT(drawn.height(), 2 * single.lineHeight);
+
+  // Not wrapped, it is one line, wider than the label.
+  t.horizontalOverflow = ui::HorizontalWrapMode::Overflow;
+  const LitArea wide = litPixels(frame(), 0);
+  EXPECT_GT(wide.width(), 200);
+  EXPECT_LT(wide.height(), single.lineHeight + 4);
+}
+
+TEST_F(UiTextTest, AlignmentPlacesTheBlockInTheRectangle) {
+  // The label spans x 120..519 and y 80..279 (target pixels, top-left origin).
+  struct Case {
+    TextAnchor anchor;
+    int column;  // 0 left, 1 centre, 2 right
+    int row;     // 0 upper, 1 middle, 2 lower
+  };
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0},
+      {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1},
+      {TextAnchor::MiddleRight, 2, 1}, {TextAnchor::LowerRight, 2, 2},
+  };
+  ui::Text& t = makeText("Level\nFinished", {400, 200}, TextAnchor::UpperLeft, 32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    t.alignment = c.anchor;
+    const LitArea a = litPixels(frame(), 0);
+    ASSERT_FALSE(a.empty());
+    const double cx = (a.minX + a.maxX) / 2.0, cy = (a.minY + a.maxY) / 2.0;
+    switch (c.column) {
+      case 0:
+        EXPECT_LE(a.minX - 120, 6);
+        break;
+      case 1:
+        EXPECT_NEAR(cx, 319.5, 6);
+        break;
+      case 2:
+        EXPECT_LE(519 - a.maxX, 6);
+        break;
+    }
+    switch (c.row) {
+      // Glyphs start a little below the line's top and end above the descent.
+      case 0:
+        EXPECT_LE(a.minY - 80, 14);
+        break;
+      case 1:
+        EXPECT_NEAR(cy, 179.5, 8);
+        break;
+      case 2:
+        EXPECT_LE(279 - a.maxY, 14);
+        break;
+    }
+    // "\n" made two lines either way.
+    EXPECT_GT(a.height(), 60);
+  }
+}
+
+TEST_F(UiTextTest, BoldAndLineSpacingChangeTheLayout) {
+  ui::Text& t = makeText("Level\nFinished", {400, 300}, TextAnchor::UpperLeft, 32);
+  const float width = t.preferredWidth(), height = t.preferredHeight();
+  t.fontStyle = FontStyle::Bold;
+  EXPECT_GT(t.preferredWidth(), width);
+  t.fontStyle = FontStyle::Normal;
+  t.lineSpacing = 2.0f;
+  EXPECT_GT(t.preferredHeight(), height * 1.4f);
+}
+
+TEST_F(UiTextTest, TheLabelScalesWithTheCanvasAndIsNotRasterisedEveryFrame) {
+  ui::Text& t = makeText("Play", {300, 100}, TextAnchor::MiddleCenter, 48);
+  const LitArea atOne = litPixels(frame(), 0);
+  const int renders = t.renderCount();
+  frames(5);
+  EXPECT_EQ(t.renderCount(), renders) << "an unchanged label keeps its image";
+
+  // 640 x 360 is half the reference: everything, the text too, is drawn at half size.
+  canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  const LitArea atHalf = litPixels(frame(), 0);
+  EXPECT_NEAR(atHalf.width(), atOne.width() / 2.0, 3);
+  EXPECT_NEAR(atHalf.height(), atOne.height() / 2.0, 3);
+  EXPECT_NEAR((atHalf.minX + atHalf.maxX) / 2.0, 319.5, 3);
+}
+
+TEST_F(UiTextTest, AMaskCutsALabelToItsPixels) {
+  RectTransform& mask = makeRect("Mask", canvas->transform(), {-50, 0}, {100, 200});
+  mask.gameObject().AddComponent<ui::RectMask2D>();
+  ui::Text& t = makeText("WWWWWWWW", {400, 100}, TextAnchor::MiddleCenter, 48);
+  t.transform().SetParent(&mask.transform(), false);
+  static_cast<RectTransform&>(t.transform()).setAnchoredPosition({50, 0});
+  const LitArea a = litPixels(frame(), 0);
+  ASSERT_FALSE(a.empty());
+  // The mask spans x 220..319.
+  EXPECT_GE(a.minX, 219);
+  EXPECT_LE(a.maxX, 320);
+  EXPECT_GT(a.width(), 90);
+}
+
+}  // namespace
+}  // namespace tw::test
