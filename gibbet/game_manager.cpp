@@ -1,6 +1,7 @@
 #include "gibbet/game_manager.h"
 
 #include "core/global.h"
+#include "gibbet/bow_manager.h"
 #include "gibbet/levels_handler_gibbet.h"
 #include "gibbet/ui_manager.h"
 #include "platform/ads/ad_types.h"
@@ -123,7 +124,7 @@ void GameManager::OnEnable() {
 
 void GameManager::Update() {
   tw::GameObject* bow = tw::GameObject::Find("Bow");
-  bowmanagerscript = bow ? bow->GetComponent("BowManager") : nullptr;
+  bowmanagerscript = bow ? bow->GetComponent<BowManager>() : nullptr;
   setWatchButton(arrowAvailable == 0);
 }
 
@@ -177,7 +178,7 @@ void GameManager::UserOptToWatchAd() {
 void GameManager::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
   tw::log::info("HandleRewardBasedVideoRewarded event received for {} {}", amount, type);
   arrowAvailable = 5;
-  if (tw::Component* bow = bowmanagerscript.get()) tw::callOperation(*bow, "SpawnArrow");
+  if (BowManager* bow = bowmanagerscript.get()) bow->SpawnArrow();
 }
 
 void GameManager::RequestInterstitial() {

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+class BowManager;
+
 namespace GIBBET {
 
 class GameManager : public tw::Behaviour {
@@ -29,8 +31,8 @@ class GameManager : public tw::Behaviour {
   int arrowAvailable = 10;
   tw::Ref<tw::GameObject> watchvideobutton;
   tw::RewardBasedVideoAd* rewardBasedVideo = nullptr;
-  // The BowManager of the object named "Bow", looked up by type name every frame.
-  tw::Ref<tw::Component> bowmanagerscript;
+  // The BowManager of the object named "Bow", looked up every frame.
+  tw::Ref<BowManager> bowmanagerscript;
   std::unique_ptr<tw::InterstitialAd> interstitial;
   int score = 0;
   std::string levelName;

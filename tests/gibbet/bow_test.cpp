@@ -164,5 +164,24 @@ TEST_F(BowTest, PausedBowIgnoresThePointerAndFiresTheOpenDragAfterResuming) {
   EXPECT_NEAR(BowManager::Force, 0.15f * 1800.0f, 1e-2f) << "the drag's last length";
 }
 
+TEST_F(BowTest, WatchedVideoRefillsFiveArrowsAndPutsAFreshArrowOnTheBow) {
+  BowManager& bow = level(1);
+  shoot({0.5f, 0.5f}, {0.5f, 0.5f});
+  steps(1);
+  ASSERT_EQ(GIBBET::GameManager::arrowCurrent(), 0);
+  GameObject* spent = bow.arrow.get();
+  AdTestControl::completeLoads(AdNetwork::Primary, true);
+  steps(1);
+  ASSERT_TRUE(RewardBasedVideoAd::Instance().IsLoaded());
+  GIBBET::GameManager::instance->UserOptToWatchAd();
+  EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 5);
+  EXPECT_EQ(bow.arrow.get(), spent) << "the button itself puts no arrow on the bow";
+  steps(2);
+  ASSERT_TRUE(AdTestControl::finishCountdown());
+  steps(2);
+  EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 5);
+  EXPECT_NE(bow.arrow.get(), spent) << "the reward puts a fresh arrow on the bow";
+}
+
 }  // namespace
 }  // namespace tw::test
