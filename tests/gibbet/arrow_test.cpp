@@ -1,5 +1,12 @@
 #include "level_fixture.h"
 
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 namespace tw::test {
 namespace {
 
@@ -129,6 +136,27 @@ TEST_F(ArrowTest, ContactsBeforeLaunchAreIgnored) {
   EXPECT_EQ(counter.damages, 0);
   EXPECT_TRUE(a.GetComponent<BoxCollider2D>()->enabled());
   EXPECT_EQ(eventsNamed("1-NGameFailed"), 0);
+}
+
+TEST_F(ArrowTest, ArrowOnTheBowFrightensTheBottleInFrontOnceAndFacesTurnBackAfterThreeSeconds) {
+  manager(1, 1, 3);
+  GameObject& bottle = wall("hanging bottle", {0, 0}, {0.4f, 1}, "Untagged");
+  auto& animator = bottle.AddComponent<Animator>();
+  animator.setController(AnimatorController::parse(
+      nlohmann::json::parse(std::ifstream(std::string(TW_TEST_FIXTURES) + "/gibbet/animations/Face.json")),
+      "Face.json", "Face", std::string(TW_ASSET_DIR)));
+  auto& face = bottle.AddComponent<Victim>();
+  face._animator = &animator;
+  Arrow& a = arrow({-2, 0});  // the ray covers x -0.7 .. 1.3
+  steps(2);
+  EXPECT_TRUE(animator.GetBool("scary"));
+  EXPECT_FALSE(animator.GetBool("angry"));
+  EXPECT_EQ(a.aimedBottle.get(), &bottle.transform());
+  seconds(3.0f);
+  EXPECT_FALSE(animator.GetBool("scary")) << "every face is reset 3 s after the arrow is made";
+  EXPECT_TRUE(animator.GetBool("angry"));
+  steps(2);
+  EXPECT_FALSE(animator.GetBool("scary")) << "an arrow frightens once";
 }
 
 }  // namespace
