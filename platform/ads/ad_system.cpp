@@ -26,21 +26,41 @@ AdSystem* AdSystem::current() {
   return e ? e->system<AdSystem>() : nullptr;
 }
 
-void AdSystem::beginFrame(Engine& engine) {
-  std::optional<std::pair<float, float>> tap;
-  bool back = false;
-  const int w = Screen::width();
-  const int h = Screen::height();
-  if (InputSystem* input = engine.system<InputSystem>()) {
-    const InputState& s = input->state();
-    if (s.mouseButtonDown(0)) {
-      // Input is bottom-left based; the ads lay out from the top-left.
-      const Vec2 p = s.pointerPosition();
-      tap = std::make_pair(p.x, static_cast<float>(h) - p.y);
-    }
-    back = s.keyDown(KeyCode::Escape);
+AdSystem::Press AdSystem::read(const InputState& s) {
+  Press p;
+  if (s.mouseButtonDown(0)) {
+    // Input is bottom-left based; the ads lay out from the top-left.
+    const Vec2 at = s.pointerPosition();
+    p.tap = std::make_pair(at.x, static_cast<float>(Screen::height()) - at.y);
   }
-  tookPress_ = LocalAdNetwork::instance().update(Time::unscaledDeltaTime, tap, back, w, h);
+  p.back = s.keyDown(KeyCode::Escape);
+  return p;
+}
+
+bool AdSystem::capture(const InputState& frame) {
+  captured_ = read(frame);
+  const LocalAdNetwork& network = LocalAdNetwork::instance();
+  if (network.overlayShowing()) return true;
+  return captured_->tap && network.takesPress(captured_->tap->first, captured_->tap->second,
+                                              Screen::width(), Screen::height());
+}
+
+void AdSystem::beginFrame(Engine& engine) {
+  InputSystem* input = engine.system<InputSystem>();
+  Press press;
+  if (captured_) {
+    press = *captured_;
+  } else if (input) {
+    // The first frame, before the capture is registered: the state is not masked yet.
+    press = read(input->state());
+  }
+  captured_.reset();
+  if (input && !capturing_) {
+    input->addCapture(this);
+    capturing_ = true;
+  }
+  tookPress_ = LocalAdNetwork::instance().update(Time::unscaledDeltaTime, press.tap, press.back,
+                                                 Screen::width(), Screen::height());
 }
 
 void AdSystem::render(Engine& engine) {

@@ -225,47 +225,76 @@ bool InputState::realFingerDown() const {
 }
 
 bool InputState::mouseButton(int button) const {
+  if (captured_) return false;
   if (button == 0) return mouseHeld_[0] || primaryHeld();
   if (button < 0 || button >= kMouseButtons) return false;
   return mouseHeld_[button];
 }
 
 bool InputState::mouseButtonDown(int button) const {
+  if (captured_) return false;
   if (button == 0) return pointerDown_;
   if (button < 0 || button >= kMouseButtons) return false;
   return buttonDown_[button];
 }
 
 bool InputState::mouseButtonUp(int button) const {
+  if (captured_) {
+    return captureBegan_ && button >= 0 && button < kMouseButtons && heldAtCapture_[button];
+  }
   if (button == 0) return pointerUp_;
   if (button < 0 || button >= kMouseButtons) return false;
   return buttonUp_[button];
 }
 
 bool InputState::key(KeyCode code) const {
+  if (captured_) return false;
   if (code == KeyCode::None) return false;
   return std::any_of(heldKeys_.begin(), heldKeys_.end(),
                      [&](const HeldKey& k) { return k.code == code; });
 }
 
 bool InputState::keyDown(KeyCode code) const {
+  if (captured_) return false;
   return code != KeyCode::None &&
          std::find(keysDown_.begin(), keysDown_.end(), code) != keysDown_.end();
 }
 
 bool InputState::keyUp(KeyCode code) const {
+  if (captured_) {
+    return captureBegan_ &&
+           std::find(keysAtCapture_.begin(), keysAtCapture_.end(), code) != keysAtCapture_.end();
+  }
   return code != KeyCode::None && std::find(keysUp_.begin(), keysUp_.end(), code) != keysUp_.end();
 }
 
 bool InputState::anyKey() const {
+  if (captured_) return false;
   return !heldKeys_.empty() ||
          std::any_of(std::begin(mouseHeld_), std::end(mouseHeld_), [](bool b) { return b; }) ||
          realFingerDown();
 }
 
 bool InputState::anyKeyDown() const {
+  if (captured_) return false;
   return rawKeyWentDown_ || pointerDown_ || buttonDown_[0] || buttonDown_[1] || buttonDown_[2] ||
          fingerBegan_;
+}
+
+void InputState::applyCapture(bool captured, bool wasCaptured) {
+  captured_ = false;  // the snapshot below reads the true state
+  captureBegan_ = captured && !wasCaptured;
+  if (captureBegan_) {
+    for (int b = 0; b < kMouseButtons; ++b) heldAtCapture_[b] = mouseButton(b);
+    keysAtCapture_.clear();
+    for (const HeldKey& k : heldKeys_) keysAtCapture_.push_back(k.code);
+    canceledTouches_ = touches_;
+    for (Touch& t : canceledTouches_) t.phase = TouchPhase::Canceled;
+  } else {
+    canceledTouches_.clear();
+    keysAtCapture_.clear();
+  }
+  captured_ = captured;
 }
 
 }  // namespace tw

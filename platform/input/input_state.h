@@ -56,7 +56,7 @@ class InputState {
   Vec2 pointerPosition() const { return pointer_; }
 
   // In the order the touches began.
-  const std::vector<Touch>& touches() const { return touches_; }
+  const std::vector<Touch>& touches() const { return captured_ ? canceledTouches_ : touches_; }
 
   bool key(KeyCode code) const;
   bool keyDown(KeyCode code) const;
@@ -64,6 +64,14 @@ class InputState {
   // A key, a mouse button or a finger is held / went down this frame.
   bool anyKey() const;
   bool anyKeyDown() const;
+
+  // Capture: while something above the game (a full-screen ad) holds the input, every query
+  // reads as if nothing were pressed; on the frame a capture begins, buttons and keys that were
+  // held read as released and touches as canceled, so nothing stays drawn or aimed. The input
+  // system calls these around its captures each frame; what a capture reads is the true state.
+  void releaseCapture() { captured_ = false; }
+  void applyCapture(bool captured, bool wasCaptured);
+  bool captured() const { return captured_; }
 
   // Events waiting for a later frame.
   std::size_t pendingEvents() const { return queue_.size(); }
@@ -130,6 +138,12 @@ class InputState {
   bool rawKeyWentDown_ = false;
 
   Pinch pinch_;
+
+  bool captured_ = false;
+  bool captureBegan_ = false;
+  bool heldAtCapture_[kMouseButtons] = {false, false, false};
+  std::vector<KeyCode> keysAtCapture_;
+  std::vector<Touch> canceledTouches_;
 };
 
 }  // namespace tw

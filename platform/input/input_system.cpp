@@ -21,8 +21,22 @@ InputSystem* InputSystem::current() {
 
 void InputSystem::beginFrame(Engine& engine) {
   for (const auto& backend : backends_) backend->deliver(engine.frame(), state_);
+  // The state is built, and the captures read it, unmasked.
+  const bool wasCaptured = state_.captured();
+  state_.releaseCapture();
   state_.beginFrame(engine.realClock());
+  bool captured = false;
+  for (InputCapture* c : captures_) captured = c->capture(state_) || captured;
+  state_.applyCapture(captured, wasCaptured);
 }
+
+void InputSystem::addCapture(InputCapture* capture) {
+  if (std::find(captures_.begin(), captures_.end(), capture) == captures_.end()) {
+    captures_.push_back(capture);
+  }
+}
+
+void InputSystem::removeCapture(InputCapture* capture) { std::erase(captures_, capture); }
 
 void InputSystem::detach(const InputBackend& backend) {
   std::erase_if(backends_,

@@ -16,6 +16,15 @@
 
 namespace tw {
 
+// Something drawn above the game that may hold the input for a frame (a full-screen ad).
+// capture() sees the frame's true state; returning true hides it from the game and the UI for
+// that frame (see InputState's capture).
+class InputCapture {
+ public:
+  virtual ~InputCapture() = default;
+  virtual bool capture(const InputState& frame) = 0;
+};
+
 class InputSystem : public EngineSystem {
  public:
   // Before every other system's input phase, so that anything reading input there sees this
@@ -41,7 +50,13 @@ class InputSystem : public EngineSystem {
   // Drops `backend` (it is destroyed); what it already delivered stays delivered.
   void detach(const InputBackend& backend);
 
+  // Captures are asked in the order they were added, every frame, after the state is built;
+  // each must stay alive until removed or until the engine goes.
+  void addCapture(InputCapture* capture);
+  void removeCapture(InputCapture* capture);
+
  private:
+  std::vector<InputCapture*> captures_;
   std::vector<std::unique_ptr<InputBackend>> backends_;
   InputState state_;
 };

@@ -1,6 +1,8 @@
 // The local ad network's own behaviour: fill and delay from the settings, the overlays' rules as
 // a player meets them through input, and which presses the ads take.
 #include "ad_fixture.h"
+#include "platform/input/input.h"
+#include "platform/scene/game_object.h"
 #include "platform/ads/ad_system.h"
 #include "platform/ads/interstitial_ad.h"
 #include "platform/ads/placement_interstitial_ad.h"
@@ -167,6 +169,45 @@ TEST_F(AdTest, TheAdsTakeThePressesThatLandOnThem) {
   EXPECT_TRUE(LocalAdNetwork::instance().takesPress(1, 1, Screen::width(), Screen::height()));
   AdTestControl::closeOverlay();
   EXPECT_FALSE(press({640, 360}));
+}
+
+TEST_F(AdTest, AnOverlaySwallowsATapTheGameWouldOtherwiseSee) {
+  // What a game component reads during its frame.
+  struct Reader : Behaviour {
+    int downs = 0, ups = 0, helds = 0;
+    void Update() override {
+      downs += Input::GetMouseButtonDown(0) ? 1 : 0;
+      ups += Input::GetMouseButtonUp(0) ? 1 : 0;
+      helds += Input::GetMouseButton(0) ? 1 : 0;
+    }
+  };
+  Reader& game = GameObject::Create("Game").AddComponent<Reader>();
+  InterstitialAd ad("unit");
+  ad.LoadAd(AdRequest::Builder().Build());
+  frames(30);
+  InputState& in = engine->system<InputSystem>()->state();
+
+  in.push(InputEvent::mouseDown(0, Vec2{640, 360}));
+  frames(1);
+  EXPECT_EQ(game.downs, 1) << "no ad up: the game sees the press";
+  ad.Show();  // up while the button is still held (the bow is drawn)
+  frames(1);
+  EXPECT_EQ(game.ups, 1) << "the held press reads as released when the ad takes over";
+  in.push(InputEvent::mouseUp(0, Vec2{640, 360}));
+  frames(1);
+  in.push(InputEvent::mouseDown(0, Vec2{640, 360}));
+  frames(1);
+  in.push(InputEvent::mouseUp(0, Vec2{640, 360}));
+  frames(1);
+  EXPECT_EQ(game.downs, 1) << "presses on the ad never reach the game";
+  EXPECT_EQ(game.ups, 1);
+  EXPECT_EQ(game.helds, 1) << "only the frame before the ad";
+
+  AdTestControl::closeOverlay();
+  frames(1);
+  in.push(InputEvent::mouseDown(0, Vec2{640, 360}));
+  frames(1);
+  EXPECT_EQ(game.downs, 2) << "the game has its input back";
 }
 
 }  // namespace
