@@ -12,8 +12,10 @@
 // `friction` and `bounciness` are combined between two colliders as the square root of the
 // product and the larger one.
 //
-// Changing a field at run time (radius, size, points, offset) reshapes the collider in place, so
-// a contact that still touches does not end and begin again.
+// Changing a field at run time (radius, size, points, offset, or the transform's scale) reshapes
+// the collider in place when it keeps the same number of parts, so a contact that still touches
+// does not end and begin again. Switching `isTrigger` ends the pair's contacts of one kind and
+// begins those of the other.
 #pragma once
 
 #include "platform/scene/component.h"
