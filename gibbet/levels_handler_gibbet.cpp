@@ -1,7 +1,22 @@
 #include "gibbet/levels_handler_gibbet.h"
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+
+namespace {
+// Active by its own switch and every parent's. At a scene load the engine activates the roots
+// one after another, so a search by "active in hierarchy" from this Awake would miss the level
+// objects of later roots.
+bool activeInItsScene(const tw::GameObject& object) {
+  for (const tw::Transform* t = &object.transform(); t; t = t->parent()) {
+    if (!t->gameObject().activeSelf()) return false;
+  }
+  return true;
+}
+}  // namespace
 
 void LevelsHandler_Gibbet::NextLevel() {
   level += 1;
@@ -22,8 +37,11 @@ void LevelsHandler_Gibbet::ShowNextLevel() {
 
 void LevelsHandler_Gibbet::Awake() {
   levels.clear();
-  for (tw::GameObject* object : tw::GameObject::FindGameObjectsWithTag("dontdeleteit")) {
-    levels.emplace_back(object);
+  for (tw::GameObject* object : gameObject().scene().allObjectsInHierarchyOrder()) {
+    if (object->CompareTag("dontdeleteit") && !object->destroyPending() &&
+        activeInItsScene(*object)) {
+      levels.emplace_back(object);
+    }
   }
   Instance = this;
   ShowLevel();

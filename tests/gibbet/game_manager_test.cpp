@@ -148,5 +148,15 @@ TEST_F(GibbetTest, NextLevelPastTheLastLevelObjectShowsNothing) {
   EXPECT_TRUE(one.activeSelf()) << "the previous level is not hidden";
 }
 
+TEST_F(GibbetTest, LevelHandlerOfAMultiLevelSceneFindsItsActiveLevelObjectsInSceneOrder) {
+  LevelsHandler_Gibbet::level = 2;
+  engine->loadSceneNow("AllLevels");
+  ASSERT_TRUE(LevelsHandler_Gibbet::Instance);
+  const auto& levels = LevelsHandler_Gibbet::Instance->levels;
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0]->name(), "Lvl1");
+  EXPECT_EQ(levels[1]->name(), "Lvl2");
+}
+
 }  // namespace
 }  // namespace tw::test
