@@ -710,6 +710,9 @@ void Engine::loadSceneNow(const std::string& name, int buildIndex, const std::st
   active_ = std::move(next);
   adoptBuilt(active_->allObjectsInHierarchyOrder());
   std::vector<GameObject*> roots = active_->rootObjects();
+  // The whole scene is active before any Awake, so that lookups from an Awake find objects
+  // under later roots too.
+  for (GameObject* root : roots) root->refreshActiveInHierarchy(false);
   for (GameObject* root : roots) {
     if (root->activeSelf()) activate(*root);
   }

@@ -204,3 +204,22 @@ TEST_F(LifecycleTest, AnObjectDestroyedInItsOwnAwakeIsNeverStarted) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+struct EarlyLooker : Behaviour {
+  static inline bool sawNewcomer = false;
+  void Awake() override { sawNewcomer = GameObject::Find("Newcomer") != nullptr; }
+};
+TW_COMPONENT(EarlyLooker);
+
+TEST_F(LifecycleTest, AnAwakeAtSceneLoadFindsObjectsUnderLaterRoots) {
+  // The fixture's first root looks for an object under a root that comes after it.
+  EarlyLooker::sawNewcomer = false;
+  engine->loadSceneNow("Lookup", -1, std::string(TW_TEST_FIXTURES) + "/scene/scenes/Lookup.json");
+  EXPECT_TRUE(EarlyLooker::sawNewcomer);
+}
+
+}  // namespace
+}  // namespace tw::test
