@@ -16,6 +16,8 @@
 //                that object gets OnPointerUp and no click
 //   release      OnPointerUp on the press target; OnPointerClick when the release is over the same
 //                click target and no other drag took the press; then OnEndDrag when dragging
+//   capture      when something above the game takes the input (a full-screen ad), a press in
+//                progress gets OnPointerUp and OnEndDrag, and no click
 // Handlers run in the input phase, before the frame's Start calls and Updates, and may do what
 // any callback may (destroy objects, load scenes): the routing holds only weak references.
 #pragma once

@@ -166,6 +166,25 @@ void UiSystem::routePointer() {
   const Vec2 delta = position - lastPosition_;
   lastPosition_ = position;
 
+  // Something above the game (a full-screen ad) holds the input: the press in progress ends
+  // without a click, as if the pointer had been taken away, and no new one begins.
+  if (s.captured()) {
+    if (pressed_) {
+      data_.eligibleForClick = false;
+      execute<IPointerUpHandler>(data_.pointerPress,
+                                 [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+      if (data_.dragging) {
+        execute<IEndDragHandler>(data_.pointerDrag,
+                                 [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+      }
+      data_.dragging = false;
+      data_.pointerPress = nullptr;
+      data_.pointerDrag = nullptr;
+      pressed_ = false;
+    }
+    return;
+  }
+
   if (down) {
     GameObject* hit = raycast(position);
     data_ = PointerEventData{};

@@ -8,7 +8,8 @@
 //                 system then calls drawScreen after every camera has drawn: root canvases in
 //                 order, each graphic in hierarchy order, cut by the RectMask2Ds above it.
 // Routing only reads the input state: the world's input (Input::GetMouseButtonDown, touches)
-// sees every press, also one that a button took.
+// sees every press, also one that a button took. While the input is captured (a full-screen ad
+// holds it) nothing is routed, and a press in progress ends without a click.
 //
 // The system draws through the render system's screen layers; headless runs without a device
 // lay out and route exactly the same, without drawing.

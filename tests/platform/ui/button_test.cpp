@@ -154,6 +154,36 @@ TEST_F(ButtonTest, InactiveAndDisabledThingsTakeNoPointer) {
   EXPECT_EQ(EventSystem::RaycastTopmost({390, 360}), nullptr);
 }
 
+// Something drawn above the game that holds the input while it is up.
+class FullScreenCover : public InputCapture {
+ public:
+  bool capture(const InputState&) override { return up; }
+  bool up = false;
+};
+
+TEST_F(ButtonTest, APressThatSomethingAboveTakesOverEndsWithoutAClick) {
+  FullScreenCover cover;
+  engine->system<InputSystem>()->addCapture(&cover);
+  auto* next = GameObject::Find("Canvas/Next")->GetComponent<ui::Button>();
+  press({390, 360});
+  ASSERT_TRUE(next->isPressed());
+  cover.up = true;
+  frames();
+  EXPECT_FALSE(next->isPressed());
+  release({390, 360});
+  cover.up = false;
+  frames();
+  EXPECT_TRUE(recorder->calls.empty());
+  // While it is up, presses reach nothing; once it is gone, clicks work again.
+  cover.up = true;
+  click({390, 360});
+  EXPECT_TRUE(recorder->calls.empty());
+  cover.up = false;
+  click({390, 360});
+  EXPECT_EQ(recorder->calls.size(), 2u);
+  engine->system<InputSystem>()->removeCapture(&cover);
+}
+
 TEST(UiEventFile, BadBindingsRefuseTheScene) {
   struct Case {
     const char* what;
