@@ -120,13 +120,15 @@ TEST_F(VictimTest, BottleBreaksOnlyOnTheGround) {
     bottle.AddComponent<Rigidbody2D>().setVelocity({0, -10});
     bottle.AddComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
     bottle.AddComponent<SpriteRenderer>();
-    auto& explodable = bottle.AddComponent<Explodable>();
+    bottle.AddComponent<Explodable>();
     bottle.AddComponent<VictimBottle>();
+    Ref<GameObject> original(bottle);
     GameObject& floor = wall(std::string("Floor ") + tag, {0, 0}, {6, 1}, tag);
     seconds(0.5f);
-    EXPECT_EQ(explodable.exploded(), std::string(tag) == "ground");
+    // A bottle that breaks is replaced by its pieces: the original object is gone.
+    EXPECT_EQ(!original, std::string(tag) == "ground");
     Destroy(&floor);
-    Destroy(&bottle);
+    if (original) Destroy(original.get());
     steps(1);
   }
 }
