@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <ostream>
 
 namespace tw::test {
 namespace {
@@ -33,6 +34,7 @@ struct ShapeCase {
   Vec3 scale;
   float rotation;
   float area;  // of the original, in world units
+  friend void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExplodableShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};

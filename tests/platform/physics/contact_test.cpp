@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 namespace tw::test {
 namespace {
 
@@ -49,6 +51,7 @@ struct CrossingCase {
   // The bullet (radius 0.05) moves 2 units per step; the trigger spans x 4.975 .. 5.025, so the
   // bullet overlaps it only with its centre within about 4.92 .. 5.08.
   float startX;
+  friend void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BulletCrossingTest : public ContactTest,
@@ -87,6 +90,7 @@ struct LayerCase {
   bool ignoreWhileResting;
   float expectedBelow;  // the crate's height is below this after the run
   float expectedAbove;
+  friend void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LayerTest : public ContactTest, public ::testing::WithParamInterface<LayerCase> {};

@@ -1,7 +1,9 @@
 #include "platform/physics/polygon_2d.h"
 
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace tw::test {
 namespace {
@@ -13,6 +15,7 @@ struct OutlineCase {
   Polygon outline;
   float area;
   int maxVertices;
+  friend void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConvexPartsTest : public ::testing::TestWithParam<OutlineCase> {};

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <ostream>
 
 namespace tw::test {
 namespace {
@@ -34,6 +35,7 @@ struct MaskCase {
   std::uint32_t mask;
   const char* expected;  // nullptr: no hit
   float distance;
+  friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RaycastMaskTest : public QueryTest, public ::testing::WithParamInterface<MaskCase> {};

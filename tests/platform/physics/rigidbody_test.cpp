@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace tw::test {
 namespace {
@@ -16,6 +17,7 @@ struct PushCase {
   float mass;
   float amount;  // along the body's own right axis
   float speed;   // expected afterwards, and for good
+  friend void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PushTest : public PhysicsTest, public ::testing::WithParamInterface<PushCase> {};
