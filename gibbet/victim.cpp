@@ -71,6 +71,9 @@ void Victim::Rescued() {
 }
 
 void Victim::Dead() {
+  // The struggle clip that calls this keeps playing after a rescue; a rescued (or already
+  // dead) victim must not turn a cleared level into a failed one.
+  if (isRescued || isDead) return;
   if (deadVictim) {
     const tw::Vec3 at = transform().position();
     tw::Instantiate(deadVictim, at, 0.0f);

@@ -2,7 +2,8 @@
 // drains from 1 to 0 over `timeToDie` seconds of play, one tick a second, and drops by 0.2 on
 // each "Damage"; every hit starts one more drain loop. "Rescued" (a cut rope) adds the integer
 // part of health x `score` to the level's points and tells GIBBET::GameManager. `Dead()` (an
-// animation event) leaves the dead-victim template and fails the level.
+// animation event: the victims' "VictimLife" clip calls it when the struggle ends) leaves the
+// dead-victim template and fails the level, unless the victim was rescued first.
 // VictimBottle: a hanging bottle that shatters when it lands on something tagged "ground".
 // GIBBET::Bird: flies back and forth between two points and drops when hit.
 #pragma once

@@ -4,6 +4,7 @@
 
 #include "gibbet/bow_manager.h"
 #include "gibbet/victim.h"
+#include "platform/anim/animator.h"
 #include "platform/physics/hinge_joint_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/ui/button.h"
@@ -56,12 +57,45 @@ TEST_F(LevelOneTest, AShotThroughTheRopeClearsTheLevel) {
   pull({0.6f, 0.5f}, {-0.2f, -0.02f});
   seconds(1.5f);
   EXPECT_TRUE(girl().isRescued);
-  EXPECT_FALSE(GameObject::Find("Lvl1/Girl/Rope")->GetComponent<HingeJoint2D>()->enabled());
+  EXPECT_FALSE(GameObject::Find("Lvl1/Girl/rope")->GetComponent<HingeJoint2D>()->enabled());
   EXPECT_LT(girl().transform().position().y, -2.0f) << "she falls";
   EXPECT_EQ(GIBBET::GameManager::CurrentState(), GIBBET::GameManager::GameState::Success);
   EXPECT_EQ(PlayerPrefs::GetInt("levelReached", 1), 2);
   EXPECT_GT(PlayerPrefs::GetInt("1", 0), 400);
   EXPECT_TRUE(GameObject::Find("UI/LevelCleared") != nullptr);
+}
+
+TEST_F(LevelOneTest, TheStruggleClipEndsInDeathUnlessTheGirlWasRescued) {
+  struct Case {
+    bool rescue;
+    GIBBET::GameManager::GameState state;
+  };
+  for (const Case c : {Case{false, GIBBET::GameManager::GameState::Fail},
+                       Case{true, GIBBET::GameManager::GameState::Success}}) {
+    SCOPED_TRACE(c.rescue ? "rescued" : "left hanging");
+    SetUp();
+    if (c.rescue) pull({0.6f, 0.5f}, {-0.2f, -0.02f});
+    seconds(31.0f);
+    EXPECT_FALSE(girl().isDead) << "the clip is still playing";
+    seconds(2.0f);
+    EXPECT_EQ(girl().isDead, !c.rescue);
+    EXPECT_EQ(GIBBET::GameManager::CurrentState(), c.state);
+    EXPECT_EQ(GameObject::Find("Poof(Clone)") != nullptr, !c.rescue) << "the dead-victim mark";
+    seconds(1.0f);
+    EXPECT_EQ(GameObject::Find("UI/LevelFailed") != nullptr, !c.rescue);
+  }
+}
+
+TEST_F(LevelOneTest, AimingAtTheRopeFrightensTheGirlAndWaitingMakesHerCross) {
+  Animator* face = girl()._animator.get();
+  ASSERT_NE(face, nullptr);
+  steps(2);
+  EXPECT_EQ(face->currentStateName(), "Normal");
+  seconds(3.2f);
+  EXPECT_EQ(face->currentStateName(), "Angry") << "3 s after the arrow was put on the bow";
+  pull({0.6f, 0.5f}, {-0.2f, -0.02f});
+  seconds(0.6f);
+  EXPECT_EQ(face->currentStateName(), "Scared") << "the arrow came within sight of her rope";
 }
 
 TEST_F(LevelOneTest, ThreeMissesOpenTheOfferWhoseButtonGivesFiveArrows) {
