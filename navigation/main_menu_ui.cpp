@@ -1,0 +1,95 @@
+#include "navigation/main_menu_ui.h"
+
+#include "core/global.h"
+#include "navigation/scene_catalogue.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/input/input.h"
+#include "platform/scene/application.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/type_registry.h"
+#include "platform/system/device.h"
+#include "presentation/sound_manager.h"
+
+namespace {
+void show(const tw::Ref<tw::GameObject>& object, bool on) {
+  if (tw::GameObject* o = object.get()) o->SetActive(on);
+}
+void showSprite(const tw::Ref<tw::ui::Image>& image, const tw::Sprite& sprite) {
+  if (tw::ui::Image* i = image.get()) i->sprite = sprite;
+}
+}  // namespace
+
+void MainMenuUI::Start() {
+  showSprite(MusicBut, GlobalValue::isMusic ? MusicOn : MusicOff);
+  showSprite(SoundBut, GlobalValue::isSound ? SoundOn : SoundOff);
+  showSprite(SoundNewBut, GlobalValue::isSound ? SoundOn : SoundOff);
+}
+
+void MainMenuUI::Update() {
+  if (tw::Input::backKeyDown()) tw::Application::Quit();
+}
+
+void MainMenuUI::Play() {
+  show(ExitButton, false);
+  show(levelPanel, true);
+  show(Environment, false);
+  gameObject().SetActive(false);
+}
+
+void MainMenuUI::OpenLink(const std::string& url) {
+  tw::Device::OpenURL(url);
+}
+
+void MainMenuUI::QUITFOR() {
+  tw::Application::Quit();
+}
+
+void MainMenuUI::Sound() {
+  GlobalValue::isSound = !GlobalValue::isSound;
+  if (GlobalValue::isSound) {
+    SoundManager::SoundVolume(1.0f);
+    showSprite(SoundNewBut, SoundOn);
+    tw::AudioListener::pause = false;
+  } else {
+    SoundManager::SoundVolume(0.0f);
+    tw::AudioListener::pause = true;
+    showSprite(SoundNewBut, SoundOff);
+  }
+  Music();
+}
+
+void MainMenuUI::Music() {
+  GlobalValue::isMusic = !GlobalValue::isMusic;
+  if (GlobalValue::isMusic) {
+    showSprite(MusicBut, MusicOn);
+    SoundManager::MusicVolume(1.0f);
+    tw::AudioListener::pause = false;
+  } else {
+    showSprite(MusicBut, MusicOff);
+    SoundManager::MusicVolume(0.0f);
+    tw::AudioListener::pause = true;
+  }
+}
+
+void MainMenuUI::MainMenu() {
+  tw::SceneManager::LoadScene(std::string(Scenes::AllGames));
+}
+
+TW_COMPONENT(MainMenuUI)
+    .field("ExitButton", &MainMenuUI::ExitButton)
+    .field("levelPanel", &MainMenuUI::levelPanel)
+    .field("Environment", &MainMenuUI::Environment)
+    .field("SoundBut", &MainMenuUI::SoundBut)
+    .field("SoundNewBut", &MainMenuUI::SoundNewBut)
+    .field("MusicBut", &MainMenuUI::MusicBut)
+    .field("SoundOn", &MainMenuUI::SoundOn)
+    .field("SoundOff", &MainMenuUI::SoundOff)
+    .field("MusicOn", &MainMenuUI::MusicOn)
+    .field("MusicOff", &MainMenuUI::MusicOff)
+    .message("Play", &MainMenuUI::Play)
+    .message("OpenLink", &MainMenuUI::OpenLink)
+    .message("QUITFOR", &MainMenuUI::QUITFOR)
+    .message("Sound", &MainMenuUI::Sound)
+    .message("Music", &MainMenuUI::Music)
+    .message("MainMenu", &MainMenuUI::MainMenu);

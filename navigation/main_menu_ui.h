@@ -1,0 +1,49 @@
+// MainMenuUI: the Gibbet main menu ("Main Menu_Gibbet").
+//
+// The Gibbet sound switches are GlobalValue::isSound and GlobalValue::isMusic. When the menu
+// starts, MusicBut shows MusicOn or MusicOff by isMusic, and SoundBut and SoundNewBut show
+// SoundOn or SoundOff by isSound. The device back key quits the app.
+//   Play      hides ExitButton, Environment and the menu's own object, shows levelPanel (the
+//             level select).
+//   OpenLink  opens the address set on the button in the system browser.
+//   QUITFOR   quits the app.
+//   Sound     inverts isSound (on: effects volume 1, SoundNewBut on, the listener running; off:
+//             effects volume 0, the listener paused, SoundNewBut off), then does what Music
+//             does: one button switches effects and music together.
+//   Music     inverts isMusic (on: MusicBut on, music volume 1, the listener running; off:
+//             MusicBut off, music volume 0, the listener paused).
+//   MainMenu  loads the hub, "AllGamesMainScene".
+// The volumes are the Gibbet SoundManager's; the pause is the AudioListener's, which holds all
+// sound.
+#pragma once
+
+#include "platform/render/sprite.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+#include "platform/ui/image.h"
+
+#include <string>
+
+class MainMenuUI : public tw::Behaviour {
+ public:
+  tw::Ref<tw::GameObject> ExitButton;
+  tw::Ref<tw::GameObject> levelPanel;
+  tw::Ref<tw::GameObject> Environment;
+  tw::Ref<tw::ui::Image> SoundBut;
+  tw::Ref<tw::ui::Image> SoundNewBut;
+  tw::Ref<tw::ui::Image> MusicBut;
+  tw::Sprite SoundOn;
+  tw::Sprite SoundOff;
+  tw::Sprite MusicOn;
+  tw::Sprite MusicOff;
+
+  void Play();
+  void OpenLink(const std::string& url);
+  void QUITFOR();
+  void Sound();
+  void Music();
+  void MainMenu();
+
+  void Start() override;
+  void Update() override;
+};

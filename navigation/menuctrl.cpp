@@ -1,0 +1,64 @@
+#include "navigation/menuctrl.h"
+
+#include "core/global.h"
+#include "core/stored_keys.h"
+#include "navigation/levels_handler.h"
+#include "navigation/scene_catalogue.h"
+#include "navigation/scene_loader.h"
+#include "platform/analytics/analytics.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/type_registry.h"
+#include "platform/store/player_prefs.h"
+#include "presentation/audio_manager.h"
+
+void menuctrl::PlayClick() {
+  if (tw::PlayerPrefs::GetInt(StoredKeys::SOUND, 0) != 1) return;
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio) return;
+  if (tw::AudioSource* click = audio->ClickSound.get()) click->Play();
+}
+
+std::string menuctrl::goBackEventName() {
+  const bool cleared = tw::PlayerPrefs::HasKey(StoredKeys::level(Global::currentLevel));
+  return std::to_string(Global::currentLevel) + "_GOPopup _" + (cleared ? "True" : "False");
+}
+
+void menuctrl::Load(int /*level*/) {
+  Global::tutorialDisplaye = true;
+  Global::noOfTries += 1;
+  PlayClick();
+  SceneLoader::LoadAScene(Scenes::slingshotLevel(Global::currentLevel));
+}
+
+void menuctrl::NextLevel(int /*level*/) {
+  PlayClick();
+  Global::noOfTries = 0;
+  Global::isSkipActive = false;
+  if (auto jump = Scenes::slingshotJumpAfter(Global::currentLevel)) {
+    SceneLoader::LoadAScene(*jump);
+    return;
+  }
+  LevelsHandler::level += 1;
+  SceneLoader::LoadAScene(tw::SceneManager::GetActiveScene().name());
+}
+
+void menuctrl::GoBack() {
+  Global::noOfTries = 0;
+  Global::isSkipActive = false;
+  PlayClick();
+  if (Global::useAnalytics) {
+    // Analytics never stops the game: a failed write is logged by the service and ignored here.
+    tw::Analytics::CustomEvent(goBackEventName(), {{"retryCount", Global::retryCount}});
+  }
+  tw::SceneManager::LoadScene(std::string(Scenes::SlingshotLevelSelect));
+}
+
+void menuctrl::WorldComplete() {}
+
+TW_COMPONENT(menuctrl)
+    .message("Load", &menuctrl::Load)
+    .message("NextLevel", &menuctrl::NextLevel)
+    .message("GoBack", &menuctrl::GoBack)
+    .message("WorldComplete", &menuctrl::WorldComplete);
