@@ -146,6 +146,28 @@ TEST_F(MenusTest, AHubIndexOutsideTheListLoadsNothing) {
   }
 }
 
+TEST_F(MenusTest, AHubEntryThatIsNotASceneNameRefusesTheSceneFile) {
+  struct Case {
+    const char* file;
+    const char* why;
+  };
+  for (Case c : {Case{"hub_unknown_key", "unknown key \"scene\""},
+                 Case{"hub_not_object", "expected an object with \"gameName\""},
+                 Case{"hub_wrong_type", "expected a string"}}) {
+    SCOPED_TRACE(c.file);
+    const std::string file =
+        std::string(TW_TEST_FIXTURES) + "/navigation/refused/" + c.file + ".json";
+    try {
+      engine->loadSceneNow("Refused", -1, file);
+      ADD_FAILURE() << "accepted";
+    } catch (const SceneLoadError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("_gamesData"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.why), std::string::npos) << message;
+    }
+  }
+}
+
 TEST_F(MenusTest, GoToMenuAlwaysLeavesTheFirstLevelSetAndLoadsTheSlingshotMenu) {
   for (int level : {0, 1, 17, 224}) {
     SCOPED_TRACE(level);

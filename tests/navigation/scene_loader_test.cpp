@@ -38,6 +38,22 @@ TEST_F(SceneLoaderTest, TheLoaderTakesItsCanvasHidesItAndIsKeptAcrossLoads) {
   }
 }
 
+TEST_F(SceneLoaderTest, ALaterSceneWithALoaderMakesItsLoaderTheLiveOne) {
+  start("LoaderStart");
+  Ref<SceneLoader> first = SceneLoader::Instance;
+  SceneManager::LoadScene("LoaderStart");
+  frames(1);
+  ASSERT_TRUE(first) << "the first loader is kept";
+  ASSERT_TRUE(SceneLoader::Instance);
+  EXPECT_NE(SceneLoader::Instance.get(), first.get());
+  EXPECT_EQ(&SceneLoader::Instance->gameObject().scene(), &engine->persistentScene());
+  // The animation plays on the live loader only.
+  SceneLoader::LoadAScene("LEVEL3");
+  frames(15);
+  EXPECT_TRUE(canvasShown());
+  EXPECT_FALSE(first->thisCanvas->enabled());
+}
+
 TEST_F(SceneLoaderTest, TheAnimationPlaysOverTheNextSceneShowingTheCanvasFromTheShakeToTheShrink) {
   start("LoaderStart");
   picture().setLocalScale({0.4f, 0.4f, 1.0f});  // left small by some earlier load
