@@ -51,7 +51,7 @@ class GibbetTest : public ::testing::Test {
     UIManager::instiance = nullptr;
     LevelsHandler_Gibbet::level = 1;
     LevelsHandler_Gibbet::Instance = nullptr;
-    GAdScript::GiveReward = false;
+    GAdScript::resetForTests();
     engine = std::make_unique<Engine>(
         std::make_shared<AssetLibrary>(std::string(TW_TEST_FIXTURES) + "/gibbet"));
     engine->loadSceneNow("GibbetTest");
@@ -75,9 +75,9 @@ class GibbetTest : public ::testing::Test {
   GIBBET::GameManager& manager(int level, int girls, int arrows) {
     GameObject& ui = object("UI", {0, 0});
     auto& panels = ui.AddComponent<UIManager>();
-    for (auto [name, ref] : {std::pair{"Success", &panels.gameSuccessPanel},
-                             std::pair{"Fail", &panels.gameFailPanel},
-                             std::pair{"OutOfArrow", &panels.outOfArrowPanel}}) {
+    for (auto [name, ref] : {std::pair{"Success", &panels.GameSuccess},
+                             std::pair{"Fail", &panels.GameFail},
+                             std::pair{"OutOfArrow", &panels.OutOfArrow}}) {
       GameObject& panel = object(name, {0, 0}, &ui.transform());
       panel.SetActive(false);
       *ref = &panel;

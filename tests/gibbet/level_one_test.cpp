@@ -4,6 +4,8 @@
 
 #include "gibbet/bow_manager.h"
 #include "gibbet/victim.h"
+#include "core/level_stars.h"
+#include "gibbet/gad_script.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/hinge_joint_2d.h"
 #include "platform/physics/physics_2d.h"
@@ -62,7 +64,8 @@ TEST_F(LevelOneTest, AShotThroughTheRopeClearsTheLevel) {
   EXPECT_EQ(GIBBET::GameManager::CurrentState(), GIBBET::GameManager::GameState::Success);
   EXPECT_EQ(PlayerPrefs::GetInt("levelReached", 1), 2);
   EXPECT_GT(PlayerPrefs::GetInt("1", 0), 400);
-  EXPECT_TRUE(GameObject::Find("UI/LevelCleared") != nullptr);
+  EXPECT_TRUE(GameObject::Find("Canvas/GameSuccess") != nullptr) << "the cleared panel";
+  EXPECT_EQ(LevelStars::starsOf(1), 3) << "two arrows left";
 }
 
 TEST_F(LevelOneTest, TheStruggleClipEndsInDeathUnlessTheGirlWasRescued) {
@@ -82,7 +85,7 @@ TEST_F(LevelOneTest, TheStruggleClipEndsInDeathUnlessTheGirlWasRescued) {
     EXPECT_EQ(GIBBET::GameManager::CurrentState(), c.state);
     EXPECT_EQ(GameObject::Find("Poof(Clone)") != nullptr, !c.rescue) << "the dead-victim mark";
     seconds(1.0f);
-    EXPECT_EQ(GameObject::Find("UI/LevelFailed") != nullptr, !c.rescue);
+    EXPECT_EQ(GameObject::Find("Canvas/GameFail") != nullptr, !c.rescue);
   }
 }
 
@@ -98,7 +101,7 @@ TEST_F(LevelOneTest, AimingAtTheRopeFrightensTheGirlAndWaitingMakesHerCross) {
   EXPECT_EQ(face->currentStateName(), "Scared") << "the arrow came within sight of her rope";
 }
 
-TEST_F(LevelOneTest, ThreeMissesOpenTheOfferWhoseButtonGivesFiveArrows) {
+TEST_F(LevelOneTest, ThreeMissesOpenTheOfferAndAWatchedVideoRefillsTheQuiver) {
   for (int shot = 0; shot < 3; ++shot) {
     pull({0.6f, 0.5f}, {-0.2f, 0.2f});  // down into the ground
     seconds(0.5f);
@@ -106,12 +109,32 @@ TEST_F(LevelOneTest, ThreeMissesOpenTheOfferWhoseButtonGivesFiveArrows) {
   seconds(1.0f);
   EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 0);
   EXPECT_EQ(eventsNamed("1-NGameFailed"), 1);
-  GameObject* offer = GameObject::Find("Canvas/OutOfArrows");
-  ASSERT_NE(offer, nullptr) << "the offer is shown";
-  EXPECT_TRUE(GameObject::Find("Canvas/WatchVideo") != nullptr);
-  auto* watch = GameObject::Find("Canvas/OutOfArrows/Watch")->GetComponent<ui::Button>();
+  ASSERT_NE(GameObject::Find("Canvas/OutOfArrow"), nullptr) << "the offer is shown";
+  ASSERT_NE(GameObject::Find("Canvas/WatchVideo"), nullptr) << "and the corner watch button";
+  auto* watch = GameObject::Find("Canvas/OutOfArrow/Watch")->GetComponent<ui::Button>();
   ASSERT_NE(watch, nullptr);
+  ASSERT_TRUE(GAdScript::RewardLoaded) << "the level asked for a video when it started";
   ASSERT_TRUE(callOperation(*watch, "Press"));
+  steps(1);
+  ASSERT_TRUE(AdTestControl::overlayShowing()) << "the video plays";
+  ASSERT_TRUE(AdTestControl::finishCountdown());
+  ASSERT_TRUE(AdTestControl::closeOverlay());
+  steps(2);
+  EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 5) << "the level's own grant";
+  EXPECT_TRUE(GAdScript::GiveReward) << "held until the quiver is empty";
+  EXPECT_EQ(GameObject::Find("Canvas/GameFail"), nullptr) << "watched to the end: no failure";
+  ASSERT_TRUE(GameObject::Find("Bow")->GetComponent<BowManager>()->arrow) << "a fresh arrow";
+}
+
+TEST_F(LevelOneTest, TheCornerWatchButtonGivesFiveArrowsWithoutAVideo) {
+  for (int shot = 0; shot < 3; ++shot) {
+    pull({0.6f, 0.5f}, {-0.2f, 0.2f});
+    seconds(0.5f);
+  }
+  seconds(1.0f);
+  auto* corner = GameObject::Find("Canvas/WatchVideo")->GetComponent<ui::Button>();
+  ASSERT_NE(corner, nullptr);
+  ASSERT_TRUE(callOperation(*corner, "Press"));
   EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 5);
 }
 
