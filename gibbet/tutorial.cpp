@@ -1,0 +1,99 @@
+#include "gibbet/tutorial.h"
+
+#include "gibbet/game_manager.h"
+#include "gibbet/levels_handler_gibbet.h"
+#include "platform/input/input.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/time.h"
+#include "platform/scene/type_registry.h"
+#include "platform/system/log.h"
+#include "platform/ui/text.h"
+#include "presentation/localized_label.h"
+#include "presentation/texts.h"
+
+namespace {
+
+void setShown(const tw::Ref<tw::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+std::string hint(const tw::Ref<tw::GameObject>& label, const texts::TextTable& table,
+                 const char* field) {
+  if (!label) {
+    tw::log::error("Tutorial: no {} to show the hint in", field);
+    return table();
+  }
+  return showLocalized(*label, table, false, "Tutorial");
+}
+
+}  // namespace
+
+void Tutorial::Start() {
+  getText1();
+  getText2();
+}
+
+std::string Tutorial::getText1() {
+  return hint(Text1, texts::getText1, "Text1");
+}
+
+std::string Tutorial::getText2() {
+  return hint(Text2, texts::getText2, "Text2");
+}
+
+void Tutorial::Update() {
+  const GIBBET::GameManager* manager = GIBBET::GameManager::instance.get();
+  if (!manager) return;
+  if (manager->levelNumber != 1) {
+    tw::Destroy(&gameObject());
+    return;
+  }
+  if (tw::Input::anyKey() || tw::Input::touchCount() > 0) {
+    setShown(Hand, false);
+    setShown(RawImage, true);
+    setShown(Text2, true);
+  }
+  if (tw::Input::GetMouseButtonUp(0)) {
+    setShown(RawImage, false);
+    setShown(Text2, false);
+  }
+}
+
+void HowToPlay::Start() {
+  gettext();
+  startTime = tw::Time::time;
+}
+
+std::string HowToPlay::gettext() {
+  const std::string text = texts::howToPlayText();
+  if (howToPlay) {
+    howToPlay->text = text;
+  } else {
+    tw::log::error("HowToPlay on '{}': no howToPlay label for the title", gameObject().name());
+  }
+  return text;
+}
+
+void HowToPlay::Update() {
+  if (!okButton || okButton->activeSelf()) return;
+  if (tw::Time::time - startTime > kOkButtonDelay) okButton->SetActive(true);
+}
+
+void HowToPlay::LoadLevel() {
+  LevelsHandler_Gibbet::level = 1;
+  tw::SceneManager::LoadScene("1");
+}
+
+TW_COMPONENT(Tutorial)
+    .field("Hand", &Tutorial::Hand)
+    .field("Text1", &Tutorial::Text1)
+    .field("Text2", &Tutorial::Text2)
+    .field("RawImage", &Tutorial::RawImage);
+
+TW_COMPONENT(HowToPlay)
+    .field("howToPlay", &HowToPlay::howToPlay)
+    .field("startTime", &HowToPlay::startTime)
+    .field("okButton", &HowToPlay::okButton)
+    .message("LoadLevel", &HowToPlay::LoadLevel);

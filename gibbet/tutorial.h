@@ -1,0 +1,52 @@
+// Tutorial: the first Gibbet level's hint overlay, and HowToPlay, the how-to-play screen.
+//
+// Tutorial puts its two hints (texts::getText1, texts::getText2) into the labels of `Text1` and
+// `Text2` when it starts. Each frame it asks the level manager (GIBBET::GameManager::instance)
+// which level is played: in any level but 1 it destroys its own object; on level 1, while a key,
+// a mouse button or a finger is held it hides `Hand` and shows `RawImage` and `Text2`, and in
+// the frame the primary pointer is released it hides `RawImage` and `Text2` again. While there
+// is no level manager (none has started yet) it waits and changes nothing.
+//
+// HowToPlay puts its title (texts::howToPlayText) into `howToPlay` and records the game time in
+// `startTime` when it starts; while `okButton` is hidden it shows it in the first frame that is
+// more than 3 seconds later. `LoadLevel()` (the OK button) sets the Gibbet level counter to 1
+// and loads the scene "1".
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+#include <string>
+
+namespace tw::ui {
+class Text;
+}
+
+class Tutorial : public tw::Behaviour {
+ public:
+  tw::Ref<tw::GameObject> Hand;
+  tw::Ref<tw::GameObject> Text1;
+  tw::Ref<tw::GameObject> Text2;
+  tw::Ref<tw::GameObject> RawImage;
+
+  void Start() override;
+  void Update() override;
+
+  std::string getText1();
+  std::string getText2();
+};
+
+class HowToPlay : public tw::Behaviour {
+ public:
+  static constexpr float kOkButtonDelay = 3.0f;  // seconds
+
+  tw::Ref<tw::ui::Text> howToPlay;
+  float startTime = 0.0f;
+  tw::Ref<tw::GameObject> okButton;
+
+  void Start() override;
+  void Update() override;
+  void LoadLevel();
+
+  std::string gettext();
+};
