@@ -86,7 +86,13 @@ void GAdScript::applySchedule(int level) {
   }
 }
 
+bool GAdScript::presentInScene() {
+  GAdScript* controller = findInScene<GAdScript>();
+  return controller && controller->isActiveAndEnabled();
+}
+
 void GAdScript::Start() {
+  nextScene = -1;
   gm = findInScene<GIBBET::GameManager>();
   UIMngr = findInScene<UIManager>();
   hasShownAdOneTime = false;
@@ -194,6 +200,14 @@ void GAdScript::advance() {
     if (tw::GameObject* panel = ui->GameSuccess.get()) panel->SetActive(false);
   }
   if (UI* caption = findInScene<UI>()) caption->ShowLevelName();
+  loadNextScene();
+}
+
+void GAdScript::loadNextScene() {
+  if (nextScene < 0) return;
+  const int scene = nextScene;
+  nextScene = -1;
+  tw::SceneManager::LoadScene(scene);
 }
 
 void GAdScript::reloadLevel() {
@@ -207,6 +221,7 @@ void GAdScript::closeStep() {
     }
     LevelsHandler_Gibbet::NextLevel();
     if (UI* caption = findInScene<UI>()) caption->ShowLevelName();
+    loadNextScene();
   }
   if (GibbetGameScript::isReplay) reloadLevel();
 }
@@ -232,6 +247,7 @@ void GAdScript::resetForTests() {
   UIMngr = nullptr;
   RewardLoaded = false;
   GiveReward = false;
+  nextScene = -1;
   Interstitial1.reset();
   bannerAd1.reset();
 }

@@ -6,7 +6,10 @@
 // 21-30: 60, 31 on: 50) and, when more than that has passed on the game clock since
 // Global::lastAdDisplayTime (shared with the other game), shows the interstitial 0.4 s later;
 // otherwise it advances (LevelsHandler_Gibbet::NextLevel, the cleared panel hidden, the level
-// caption refreshed) or reloads the level at once. Closing the interstitial does the same.
+// caption refreshed, then the next level's scene loaded when the button asked for one) or
+// reloads the level at once. Closing the interstitial does the same. Because each level is a
+// scene of its own, the next-level button leaves the load to this advance step: loading at once
+// would end the scene, and the interstitial due 0.4 s later with it.
 //
 // The rewarded video: WatchRewardVideo() shows it when one is loaded, otherwise ends the offer
 // with the failed panel. Watching to the end raises GiveReward, which the bow turns into three
@@ -53,6 +56,12 @@ class GAdScript : public tw::Behaviour {
   static inline std::unique_ptr<tw::InterstitialAd> Interstitial1;
   static inline std::unique_ptr<tw::BannerView> bannerAd1;
 
+  // The scene that the next-level button asked for, loaded by the advance step (at once when no
+  // interstitial is due, after it otherwise); -1 when none is waiting.
+  static inline int nextScene = -1;
+  // True when the active scene has a Gibbet ad controller to hand the next level to.
+  static bool presentInScene();
+
   static void WatchRewardVideo();
   void ShowInterstitialAd();
 
@@ -68,6 +77,7 @@ class GAdScript : public tw::Behaviour {
   static void requestInterstitial();
   static void attachRewardedHandlers();
   static void advance();
+  static void loadNextScene();
   static void reloadLevel();
   static void closeStep();
   static void hideRewardPopup();

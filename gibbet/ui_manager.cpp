@@ -142,12 +142,18 @@ void UIManager::NextLevel() {
     bottlePieces.emplace_back(piece);
     tw::Destroy(piece);
   }
+  const int next = tw::SceneManager::GetActiveScene().buildIndex() + 1;
   if (LevelsHandler_Gibbet::level <= 73) {
     GibbetGameScript::isGameOver = true;
+    // The ad controller loads it once its interstitial, if one is due, has been shown.
+    if (GAdScript::presentInScene()) {
+      GAdScript::nextScene = next;
+      return;
+    }
   } else {
     setText(GameOverText_success, " ALL Levels Finished");
   }
-  tw::SceneManager::LoadScene(tw::SceneManager::GetActiveScene().buildIndex() + 1);
+  tw::SceneManager::LoadScene(next);
 }
 
 void UIManager::OnApplicationPause(bool paused) {

@@ -113,6 +113,8 @@ class GibbetTest : public ::testing::Test {
   void pointerUp(Vec2 normalised) {
     InputSystem::current()->state().push(InputEvent::mouseUp(0, pixels(normalised)));
   }
+  void keyDown(KeyCode key) { InputSystem::current()->state().push(InputEvent::keyDown(key)); }
+  void keyUp(KeyCode key) { InputSystem::current()->state().push(InputEvent::keyUp(key)); }
   static Vec2 pixels(Vec2 n) {
     return {n.x * static_cast<float>(Screen::width()), n.y * static_cast<float>(Screen::height())};
   }
