@@ -2,6 +2,7 @@
 
 #include "platform/system/log.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -54,7 +55,8 @@ void WebSettings::describe(JsonFields<WebSettings>& f) {
 void StoreSettings::describe(JsonFields<StoreSettings>& f) {
   f.field("gameId", &StoreSettings::gameId)
       .field("slingshotId", &StoreSettings::slingshotId)
-      .field("slingshotProId", &StoreSettings::slingshotProId);
+      .field("slingshotProId", &StoreSettings::slingshotProId)
+      .field("webStoreHost", &StoreSettings::webStoreHost);
 }
 
 void AdIdSettings::describe(JsonFields<AdIdSettings>& f) {
@@ -159,6 +161,24 @@ void Settings::validate(std::string_view source) const {
   }
   atLeast0("localAds.interstitialCloseDelay", localAds.interstitialCloseDelay);
   above0("localAds.rewardedLength", localAds.rewardedLength);
+  // Store ids and the host go into addresses as they are, so a stray '&', '/' or space (or a
+  // scheme pasted into the host) must not reach them.
+  auto packageName = [&](const std::string& key, const std::string& v) {
+    for (char c : v) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.') {
+        fail(key, "must be a package name (letters, digits, '_' and '.'), got \"" + v + "\"");
+      }
+    }
+  };
+  packageName("store.gameId", store.gameId);
+  packageName("store.slingshotId", store.slingshotId);
+  packageName("store.slingshotProId", store.slingshotProId);
+  for (char c : store.webStoreHost) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != ':') {
+      fail("store.webStoreHost",
+           "must be a host name without scheme or path, got \"" + store.webStoreHost + "\"");
+    }
+  }
 }
 
 void Settings::apply(Settings& into, std::string_view text, std::string_view source) {

@@ -66,11 +66,14 @@ struct WebSettings {
   static void describe(JsonFields<WebSettings>& f);
 };
 
-// Store page identifiers (package names) for the rate and share links.
+// Store page identifiers (package names) for the rate and share links, and the host of the
+// store's web pages ("https://HOST/store/apps/details?id=ID"). Ids are package names (letters,
+// digits, '_' and '.'); the host is a bare host name with an optional port, no scheme or path.
 struct StoreSettings {
   std::string gameId;          // this game
   std::string slingshotId;     // the Slingshot game
   std::string slingshotProId;  // the paid edition of the Slingshot game
+  std::string webStoreHost;    // host of the web store pages
 
   static void describe(JsonFields<StoreSettings>& f);
 };

@@ -87,6 +87,10 @@ TEST(SettingsTest, ABadFileIsRefusedNamingTheFileAndTheKey) {
       {R"({"localAds": {"mediation": {"fill": "sometimes"}}})", "localAds.mediation.fill"},
       {R"({"localAds": {"second": {"loadDelay": -0.5}}})", "must be 0 or more"},
       {R"({"localAds": {"rewardedLength": 0}})", "field 'localAds.rewardedLength'"},
+      {R"({"store": {"gameId": "com.tarnwick&x=1"}})", "field 'store.gameId': must be a package name"},
+      {R"({"store": {"slingshotProId": "a b"}})", "field 'store.slingshotProId': must be a package name"},
+      {R"({"store": {"webStoreHost": "https://shop.example"}})", "field 'store.webStoreHost': must be a host name"},
+      {R"({"store": {"webStoreHost": "shop.example/evil"}})", "field 'store.webStoreHost'"},
   };
   TempFolder tmp;
   for (const auto& c : cases) {
