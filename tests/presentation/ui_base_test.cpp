@@ -3,6 +3,8 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/instantiate.h"
+#include "platform/scene/state_dump.h"
 #include "platform/scene/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -269,6 +271,35 @@ TEST_F(UiBaseTest, ElementSetsAreReadFromTheSceneAndRefuseUnknownKeys) {
                SceneLoadError);
   EXPECT_THROW(FieldCodec<UiElementSet>::load(set, nlohmann::json{{"time", "slow"}}, ctx),
                SceneLoadError);
+}
+
+// A copy of a panel animates its own elements, and the dump names each set's elements by path.
+TEST_F(UiBaseTest, ACopiedPanelPointsAtItsOwnElementsAndTheDumpListsTheSets) {
+  runUntil(1.5);
+  GameObject* copy = Instantiate(*panelObject, panelObject->transform().parent());
+  ASSERT_NE(copy, nullptr);
+  UIBase* copied = copy->GetComponent<UIBase>();
+  ASSERT_EQ(copied->leftElements.elements.size(), 2u);
+  EXPECT_EQ(&copied->leftElements.elements[1]->gameObject(), &copy->transform().Find("Left2")->gameObject());
+  EXPECT_FLOAT_EQ(copied->leftElements.elementsDelay, 0.2f);
+  EXPECT_FALSE(copied->leftElements.needFade);
+  // The copy shows at once: its own Top starts 300 above its place, the original's stays put.
+  expectAt(copy->transform().Find("Top")->gameObject().transform(), Vec3{0, 500, 0});
+  expectAt(element("Top").transform(), Vec3{0, 200, 0});
+
+  const auto dump = StateDump::build(*engine);
+  bool found = false;
+  for (const auto& o : dump["objects"]) {
+    if (o["path"] != "Canvas/Panel") continue;
+    for (const auto& c : o["components"]) {
+      if (c["type"] != "UIBase") continue;
+      found = true;
+      EXPECT_EQ(c["fields"]["leftElements"]["elements"],
+                nlohmann::json::array({"Canvas/Panel/Left1", "Canvas/Panel/Left2"}));
+      EXPECT_EQ(c["fields"]["topElements"]["distance"], 300.0);
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
