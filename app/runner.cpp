@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include "app/session.h"
 #include "app/window_loop.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_backend.h"
@@ -48,63 +49,22 @@ struct Options {
   std::string settings;
 };
 
-// Headless frames last exactly this long, so that two runs are the same frame for frame.
-constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
-
-void loadFirstScene(Engine& engine, const Options& o) {
-  AssetLibrary& assets = *engine.assets();
-  if (o.buildIndex) {
-    const auto& list = assets.buildScenes();
-    if (*o.buildIndex < 0 || *o.buildIndex >= static_cast<int>(list.size())) {
-      throw SceneLoadError("build index " + std::to_string(*o.buildIndex) + " is not in " +
-                           assets.path("build.json") + " (" + std::to_string(list.size()) +
-                           " scenes)");
-    }
-    engine.loadSceneNow(list[static_cast<std::size_t>(*o.buildIndex)]);
-    return;
-  }
-  std::string scene = o.scene;
-  if (scene.empty()) {
-    if (assets.buildScenes().empty()) {
-      throw SceneLoadError(assets.path("build.json") + " lists no scenes");
-    }
-    scene = assets.buildScenes().front();
-  }
-  if (assets.buildIndexOf(scene) >= 0) {
-    engine.loadSceneNow(scene);
-    return;
-  }
-  // A scene file outside the build list (a test fixture): its name is the file's stem.
-  std::filesystem::path file(scene);
-  if (file.extension() == ".json" && std::filesystem::exists(file)) {
-    engine.loadSceneNow(file.stem().string(), -1, file.string());
-    return;
-  }
-  throw SceneLoadError("scene '" + scene + "' is neither in " + assets.path("build.json") +
-                       " nor a scene file");
-}
-
 int runHeadless(const Options& o) {
   // A bad script stops the run before anything is opened or stepped.
   std::unique_ptr<ScriptedInput> script;
   if (!o.script.empty()) script = ScriptedInput::load(o.script);
-  // So does a bad settings file: the assets' defaults, then --settings key by key.
-  Settings::setCurrent(Settings::load(
-      std::filesystem::path(AssetLibrary::defaultRoot(o.assets)) / "settings.json", o.settings));
+  // So does a bad settings file (the assets' defaults, then --settings key by key). A
+  // screenshot is drawn offscreen, at the headless frame time, with or without a display.
+  prepareProcess(StartUp{o.assets, o.settings, o.lang, o.headless || !o.screenshot.empty()});
+  resetProcessState();
   std::filesystem::path data = DataDir::init(DataDirSources::fromEnvironment(o.dataDir));
   PlayerPrefs::open(data);
   Analytics::open(data);
-  Language::setOverride(o.lang);
-  // A screenshot is drawn offscreen, at the headless frame time, with or without a display.
-  Application::isHeadless = o.headless || !o.screenshot.empty();
-  // Headless runs are silent on purpose, whatever devices the machine has.
-  if (Application::isHeadless) AudioBackend::choose(AudioBackendKind::Null);
 
   auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));
   std::unique_ptr<RenderDevice> device;  // declared first: it outlives the engine's use of it
-  Engine engine(assets);
-  loadFirstScene(engine, o);
-  if (script) engine.system<InputSystem>()->attach(std::move(script));
+  Session session(assets, FirstScene{o.buildIndex, o.scene}, std::move(script));
+  Engine& engine = session.engine();
   if (!Application::isHeadless) {
     WindowLoopOptions window;
     if (o.framesGiven) window.maxFrames = o.frames;
@@ -116,9 +76,7 @@ int runHeadless(const Options& o) {
     device = RenderDevice::createOffscreen(Screen::width(), Screen::height());
     engine.system<RenderSystem>()->setDevice(device.get());
   }
-  for (int i = 0; i < o.frames && !Application::quitRequested(); ++i) {
-    engine.step(kHeadlessFrameSeconds);
-  }
+  for (int i = 0; i < o.frames && !Application::quitRequested(); ++i) session.step();
   if (device) writePng(device->readPixels(), o.screenshot);
   if (!o.dumpState.empty()) StateDump::write(engine, o.dumpState);
   return 0;

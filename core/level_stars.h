@@ -13,6 +13,12 @@ class LevelStars {
  public:
   LevelStars() = delete;
 
+  // Stars for clearing a level with `arrowsLeft` arrows still in the quiver: one for the clear
+  // and one for each arrow left, at most three (a clear with none left earns one).
+  static constexpr int earned(int arrowsLeft) {
+    return arrowsLeft <= 0 ? 1 : (arrowsLeft >= 2 ? 3 : arrowsLeft + 1);
+  }
+
   // Elements read when nothing is stored yet, and the least that is ever stored.
   static constexpr int kStoredLength = 100;
 

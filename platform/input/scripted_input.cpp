@@ -90,7 +90,11 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text,
   auto fail = [&](const std::string& what) { throw InputScriptError(name + ": " + what); };
   if (!doc.is_object()) fail("expected an object with \"events\"");
   for (const auto& [key, value] : doc.items()) {
-    if (key != "units" && key != "events") fail("unknown key '" + key + "'");
+    if (key != "units" && key != "events" && key != "expect") fail("unknown key '" + key + "'");
+  }
+  // What a run of the script should end with, for the tools that check it; the input ignores it.
+  if (doc.contains("expect") && !doc["expect"].is_object()) {
+    fail("'expect' must be an object, got " + shown(doc["expect"]));
   }
   bool fileNormalised = false;
   if (doc.contains("units") && !parseUnits(doc["units"], fileNormalised)) {

@@ -5,6 +5,8 @@
 //
 //   {
 //     "units": "pixels",                       optional: "pixels" (default) or "normalised"
+//     "expect": { ... },                       optional: what a run should end with, for the
+//                                              tools that check it (any object; not read here)
 //     "events": [
 //       { "frame": 10, "action": "press", "at": [640, 360] },
 //       { "frame": 11, "action": "move", "at": [600, 340] },

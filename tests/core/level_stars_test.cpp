@@ -77,3 +77,17 @@ TEST_F(LevelStarsTest, LevelsPastTheStoredLengthGrowTheArray) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelStarsEarnedTest, OneForTheClearAndOneForEachArrowLeftUpToThree) {
+  struct Case {
+    int arrowsLeft;
+    int stars;
+  };
+  for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 3}, Case{7, 3}}) {
+    EXPECT_EQ(LevelStars::earned(c.arrowsLeft), c.stars) << c.arrowsLeft << " arrows left";
+  }
+}
+
+}  // namespace

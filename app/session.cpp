@@ -1,0 +1,149 @@
+#include "app/session.h"
+
+#include "core/global.h"
+#include "gibbet/bow_manager.h"
+#include "gibbet/gad_script.h"
+#include "gibbet/game_manager.h"
+#include "gibbet/levels_handler_gibbet.h"
+#include "gibbet/ui_manager.h"
+#include "platform/ads/ad_test_control.h"
+#include "platform/analytics/analytics.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/input/input_system.h"
+#include "platform/scene/application.h"
+#include "platform/system/language.h"
+#include "platform/system/screen.h"
+#include "platform/system/settings.h"
+#include "presentation/audio_manager.h"
+#include "presentation/bg_sound_script.h"
+#include "presentation/music_manager.h"
+#include "presentation/sound_manager.h"
+#include "presentation/sounds_handler.h"
+
+#include <filesystem>
+
+namespace tw::app {
+namespace {
+
+// Every field of Global and GlobalValue, as one value, so that the start values can be taken
+// once and put back before each run.
+#define TW_GLOBAL_FIELDS(X)                                                                  \
+  X(Global, currentLevel) X(Global, world) X(Global, target) X(Global, count)               \
+  X(Global, birdCount) X(Global, TotalbirdCount) X(Global, botList) X(Global, brokenBotList) \
+  X(Global, isBottleCollission) X(Global, rewardUsed) X(Global, retryCount)                 \
+  X(Global, retryCount1) X(Global, retryCount2) X(Global, retryCount3)                      \
+  X(Global, retryCount4) X(Global, noOfTries) X(Global, isSkipActive)                       \
+  X(Global, isContinuePopActive) X(Global, isRewardVidAvail) X(Global, tutorialDisplaye)    \
+  X(Global, fromLevelSelection) X(Global, exitLevel) X(Global, lastAdDisplayTime)           \
+  X(Global, isFirstTime) X(Global, isLaunchAdDisplayed) X(Global, bannerLevel)              \
+  X(Global, AdInterval) X(Global, AdGap1) X(Global, AdGap2) X(Global, AdGap3)               \
+  X(Global, AdGap4) X(Global, backFillAdGap) X(Global, backFillAdGapToContinue)             \
+  X(Global, const1) X(Global, backFillAds) X(Global, useAnalytics)                          \
+  X(Global, loadedFromServer) X(GlobalValue, isSound) X(GlobalValue, isMusic)               \
+  X(GlobalValue, Gibbets_CurrentLevel) X(GlobalValue, levelReached)                         \
+  X(GlobalValue, totalScore) X(GlobalValue, perfectLevel) X(GlobalValue, totalStarGot)      \
+  X(GlobalValue, totalScoreGot)
+
+struct SharedState {
+#define TW_DECLARE(cls, field) decltype(cls::field) cls##_##field = cls::field;
+  TW_GLOBAL_FIELDS(TW_DECLARE)
+#undef TW_DECLARE
+
+  void restore() const {
+#define TW_RESTORE(cls, field) cls::field = cls##_##field;
+    TW_GLOBAL_FIELDS(TW_RESTORE)
+#undef TW_RESTORE
+  }
+};
+
+// Taken when this file's statics are initialised, before any game code has run.
+const SharedState& startValues() {
+  static const SharedState values;
+  return values;
+}
+const SharedState& kTakenAtStart = startValues();
+
+}  // namespace
+
+void prepareProcess(const StartUp& startUp) {
+  Settings::setCurrent(Settings::load(
+      std::filesystem::path(AssetLibrary::defaultRoot(startUp.assets)) / "settings.json",
+      startUp.settings));
+  Language::setOverride(startUp.lang);
+  Application::isHeadless = startUp.headless;
+  // Headless runs are silent on purpose, whatever devices the machine has.
+  if (startUp.headless) AudioBackend::choose(AudioBackendKind::Null);
+}
+
+void resetProcessState() {
+  (void)kTakenAtStart;
+  startValues().restore();
+  GIBBET::GameManager::instance = nullptr;
+  GibbetGameScript::isGameOver = false;
+  GibbetGameScript::isReplay = false;
+  LevelsHandler_Gibbet::level = 1;
+  LevelsHandler_Gibbet::Instance = nullptr;
+  UIManager::instiance = nullptr;
+  GAdScript::GiveReward = false;
+  BowManager::Angel = {};
+  BowManager::Angle = 0.0f;
+  BowManager::Force = 0.0f;
+  SoundManager::instance = nullptr;
+  AudioManager::instance = nullptr;
+  MusicManager::instance = nullptr;
+  SoundsHandler::Instance = nullptr;
+  SoundsHandler::ismutemusic = false;
+  SoundsHandler::ismutesound = false;
+  BGSoundScript::instance = nullptr;
+  AdTestControl::reset();
+  Analytics::clear();
+  Application::clearQuitRequest();
+  Application::isPaused = false;
+  Screen::reset();
+}
+
+void loadFirstScene(Engine& engine, const FirstScene& first) {
+  AssetLibrary& assets = *engine.assets();
+  if (first.buildIndex) {
+    const auto& list = assets.buildScenes();
+    if (*first.buildIndex < 0 || *first.buildIndex >= static_cast<int>(list.size())) {
+      throw SceneLoadError("build index " + std::to_string(*first.buildIndex) + " is not in " +
+                           assets.path("build.json") + " (" + std::to_string(list.size()) +
+                           " scenes)");
+    }
+    engine.loadSceneNow(list[static_cast<std::size_t>(*first.buildIndex)]);
+    return;
+  }
+  std::string scene = first.scene;
+  if (scene.empty()) {
+    if (assets.buildScenes().empty()) {
+      throw SceneLoadError(assets.path("build.json") + " lists no scenes");
+    }
+    scene = assets.buildScenes().front();
+  }
+  if (assets.buildIndexOf(scene) >= 0) {
+    engine.loadSceneNow(scene);
+    return;
+  }
+  // A scene file outside the build list (a test fixture): its name is the file's stem.
+  std::filesystem::path file(scene);
+  if (file.extension() == ".json" && std::filesystem::exists(file)) {
+    engine.loadSceneNow(file.stem().string(), -1, file.string());
+    return;
+  }
+  throw SceneLoadError("scene '" + scene + "' is neither in " + assets.path("build.json") +
+                       " nor a scene file");
+}
+
+Session::Session(std::shared_ptr<AssetLibrary> assets, const FirstScene& first,
+                 std::unique_ptr<ScriptedInput> script)
+    : engine_(std::make_unique<Engine>(std::move(assets))) {
+  loadFirstScene(*engine_, first);
+  if (script) engine_->system<InputSystem>()->attach(std::move(script));
+}
+
+Session::~Session() = default;
+
+int Session::frame() const { return engine_->frame(); }
+
+}  // namespace tw::app

@@ -1,0 +1,98 @@
+// The stored Gibbet solutions (assets/solutions/gibbet/N.json) replayed as input scripts: each
+// clears level N with the stars and arrows it claims, in-process and through the runner.
+#include "core/level_stars.h"
+#include "support/temp_folder.h"
+#include "tools/solver.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path solutionsFolder() { return fs::path(TW_ASSET_DIR) / "solutions" / "gibbet"; }
+
+// Every stored solution file, by level number.
+std::vector<std::pair<int, fs::path>> storedSolutions() {
+  std::vector<std::pair<int, fs::path>> found;
+  for (const auto& entry : fs::directory_iterator(solutionsFolder())) {
+    if (entry.path().extension() != ".json") continue;
+    found.emplace_back(std::stoi(entry.path().stem().string()), entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(SolutionReplayTest, EveryStoredSolutionClearsItsLevelWithTheStarsAndArrowsItClaims) {
+  const auto solutions = storedSolutions();
+  ASSERT_FALSE(solutions.empty()) << "no files in " << solutionsFolder();
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  const auto& scenes = runner.assets()->buildScenes();
+  for (const auto& [level, file] : solutions) {
+    SCOPED_TRACE(file.string());
+    const std::string text = readFile(file);
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    ASSERT_TRUE(doc.contains("expect"));
+    const nlohmann::json& expect = doc["expect"];
+    const int index = expect.at("buildIndex").get<int>();
+    ASSERT_LT(index, static_cast<int>(scenes.size()));
+    EXPECT_EQ(scenes[static_cast<std::size_t>(index)], std::to_string(level))
+        << "level N is at build index N";
+
+    const tools::RunResult r =
+        runner.playScript(index, text, file.string(), expect.at("frames").get<int>());
+    EXPECT_EQ(r.state, 3) << "GIBBET.GameManager state Success at the last frame";
+    EXPECT_TRUE(r.cleared());
+    EXPECT_EQ(r.rescued, r.victims);
+    EXPECT_EQ(r.levelReached, level + 1);
+    EXPECT_EQ(r.arrowsAvailable - r.arrowsLeft, expect.at("arrowsUsed").get<int>());
+    EXPECT_EQ(LevelStars::earned(r.arrowsLeft), expect.at("stars").get<int>());
+  }
+}
+
+TEST(SolutionReplayTest, TheRunnerBinaryClearsLevelOneFromItsStoredSolution) {
+  TempFolder tmp;
+  const fs::path file = solutionsFolder() / "1.json";
+  const nlohmann::json doc = nlohmann::json::parse(readFile(file));
+  const int frames = doc["expect"]["frames"].get<int>();
+  const fs::path dumpFile = tmp / "s.json";
+  const std::string cmd = std::string(TW_RUNNER_PATH) + " --headless --assets " + TW_ASSET_DIR +
+                          " --data-dir " + (tmp / "data").string() +
+                          " --build-index 1 --script " + file.string() + " --frames " +
+                          std::to_string(frames) + " --dump-state " + dumpFile.string() + " > " +
+                          (tmp / "out.txt").string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(tmp / "out.txt");
+
+  const nlohmann::json dump = nlohmann::json::parse(readFile(dumpFile));
+  EXPECT_EQ(dump["frame"], frames);
+  const nlohmann::json* manager = nullptr;
+  for (const auto& object : dump["objects"]) {
+    for (const auto& component : object["components"]) {
+      if (component["type"] == "GIBBET.GameManager") manager = &component;
+    }
+  }
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ((*manager)["fields"]["state"], 3) << "Success";
+  EXPECT_EQ((*manager)["fields"]["levelNumber"], 1);
+  EXPECT_EQ(dump["store"]["levelReached"], 2);
+}
+
+}  // namespace
+}  // namespace tw::test
