@@ -6,6 +6,9 @@
 #include "gibbet/game_manager.h"
 #include "gibbet/levels_handler_gibbet.h"
 #include "gibbet/ui_manager.h"
+#include "navigation/level_choose.h"
+#include "navigation/levels_handler.h"
+#include "navigation/scene_loader.h"
 #include "platform/ads/ad_test_control.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_backend.h"
@@ -95,6 +98,9 @@ void resetProcessState() {
   SoundsHandler::ismutemusic = false;
   SoundsHandler::ismutesound = false;
   BGSoundScript::instance = nullptr;
+  LevelsHandler::level = 1;
+  LevelChoose::starsData.clear();
+  SceneLoader::Instance = nullptr;
   AdTestControl::reset();
   Analytics::clear();
   Application::clearQuitRequest();
