@@ -87,7 +87,9 @@ void resetProcessState() {
   LevelsHandler_Gibbet::level = 1;
   LevelsHandler_Gibbet::Instance = nullptr;
   UIManager::instiance = nullptr;
-  GAdScript::GiveReward = false;
+  // The Gibbet ad controller's process-wide ads and handlers go before the network they use.
+  GAdScript::resetForTests();
+  GRewardPopUp::RewardPopupObj = nullptr;
   BowManager::Angel = {};
   BowManager::Angle = 0.0f;
   BowManager::Force = 0.0f;

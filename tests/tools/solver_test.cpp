@@ -2,7 +2,12 @@
 // finds in-process is what the runner binary plays from the script it writes.
 #include "tools/solver.h"
 
+#include "app/session.h"
+#include "core/global.h"
+#include "core/global_dump.h"
 #include "core/level_stars.h"
+#include "gibbet/game_manager.h"
+#include "gibbet/levels_handler_gibbet.h"
 #include "platform/input/scripted_input.h"
 #include "support/temp_folder.h"
 
@@ -151,6 +156,53 @@ TEST_F(SolverLevelOneTest, AMissUsesItsArrowAndLeavesTheLevelPlaying) {
   EXPECT_EQ(miss.rescued, 0);
   EXPECT_EQ(miss.levelReached, 1);
   EXPECT_LT(miss.lastFrame, 2 + 2 + runner->flightLimit) << "stopped when the flight ended";
+}
+
+TEST(SolverMultiShotTest, TwoVictimsOutOfOneShotsReachAreSavedShotByShot) {
+  // Level 3 hangs a girl and a puppy side by side; with only lobbed shots no single arrow
+  // passes through both ropes, so the solver needs the first shot's replay to find the second.
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  tools::SolverOptions lobs;
+  lobs.pulls = {0.11f};
+  lobs.pressDelays = {0};
+  auto solution = tools::solve(runner, 3, lobs);
+  ASSERT_TRUE(solution.has_value());
+  ASSERT_EQ(solution->shots.size(), 2u);
+  EXPECT_EQ(solution->arrowsUsed, 2);
+  EXPECT_EQ(solution->stars, 3) << "two of four arrows left";
+  const tools::Shot& first = solution->shots[0];
+  const tools::Shot& second = solution->shots[1];
+  EXPECT_GE(second.pressFrame, first.fireFrame() + 15) << "after the next arrow is on the bow";
+
+  const tools::RunResult firstOnly = runner.play(3, {first}, true);
+  EXPECT_EQ(firstOnly.rescued, 1);
+  EXPECT_EQ(firstOnly.state, 1) << "still Playing";
+  EXPECT_LT(firstOnly.lastFrame, second.pressFrame) << "its flight ended before the next press";
+  const tools::RunResult both = runner.play(3, solution->shots, false, solution->frames);
+  EXPECT_EQ(both.state, 3);
+  EXPECT_EQ(both.rescued, 2);
+  EXPECT_EQ(both.levelReached, 4);
+  EXPECT_EQ(both.arrowsLeft, 2);
+}
+
+TEST(SolverRunnerTest, APlayedLevelLeavesNothingBehindForTheNextRun) {
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  app::resetProcessState();
+  const nlohmann::json global = dumpGlobal();
+  const nlohmann::json globalValue = dumpGlobalValue();
+  // Level 3 with one flat shot at both ropes, left where it ended.
+  const tools::RunResult r = runner.play(3, {tools::aimedShot(2, {0.5f, 0.5f}, 12.0f, 0.2f)}, true);
+  ASSERT_GT(r.lastFrame, 2);
+  EXPECT_EQ(GlobalValue::Gibbets_CurrentLevel, 3);
+  LevelsHandler_Gibbet::level = 7;
+  GibbetGameScript::isReplay = true;
+  Global::world = "D";
+
+  app::resetProcessState();
+  EXPECT_EQ(dumpGlobal(), global);
+  EXPECT_EQ(dumpGlobalValue(), globalValue);
+  EXPECT_EQ(LevelsHandler_Gibbet::level, 1);
+  EXPECT_FALSE(GibbetGameScript::isReplay);
 }
 
 TEST(SolverRunnerTest, ASceneThatIsNotAGibbetLevelIsRefused) {
