@@ -70,10 +70,10 @@ struct WebSettings {
 // store's web pages ("https://HOST/store/apps/details?id=ID"). Ids are package names (letters,
 // digits, '_' and '.'); the host is a bare host name with an optional port, no scheme or path.
 struct StoreSettings {
-  std::string gameId;          // this game
-  std::string slingshotId;     // the Slingshot game
-  std::string slingshotProId;  // the paid edition of the Slingshot game
-  std::string webStoreHost;    // host of the web store pages
+  std::string gameId = "com.tarnwick.game";                 // this game
+  std::string slingshotId = "com.tarnwick.slingshot";       // the Slingshot game
+  std::string slingshotProId = "com.tarnwick.slingshot.pro";  // its paid edition
+  std::string webStoreHost = "play.google.com";             // host of the web store pages
 
   static void describe(JsonFields<StoreSettings>& f);
 };

@@ -1,0 +1,134 @@
+// The whole Gibbet loop on the shipped scenes, driven by the pointer as a player would: the splash,
+// the loading bar, the main menu and its level select, level 1 cleared, the next level.
+#include "gibbet_fixture.h"
+
+#include "core/level_stars.h"
+#include "support/temp_folder.h"
+#include "gibbet/gad_script.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/rect_transform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace tw::test {
+namespace {
+
+class GameFlowTest : public GibbetTest {
+ protected:
+  void SetUp() override {
+    GibbetTest::SetUp();
+    Global::lastAdDisplayTime = 0.0f;
+    engine.reset();
+    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
+    Physics2D::setGravity({0, -9.81f});
+    engine->loadSceneNow(engine->assets()->buildScenes().front());
+    steps(1);
+  }
+  static std::string scene() { return SceneManager::GetActiveScene().name(); }
+  // Seconds until the active scene is `name`, or -1 after `limit` seconds.
+  float secondsUntil(const std::string& name, float limit) {
+    for (float t = 0; t < limit; t += Time::fixedDeltaTime) {
+      if (scene() == name) return t;
+      steps(1);
+    }
+    return -1.0f;
+  }
+  // A tap on the middle of a shown interface element.
+  void tap(const std::string& path) {
+    GameObject* o = GameObject::Find(path);
+    ASSERT_NE(o, nullptr) << path << " is not shown";
+    auto* rect = dynamic_cast<RectTransform*>(&o->transform());
+    ASSERT_NE(rect, nullptr) << path;
+    const Vec3 at = rect->position();
+    const Vec2 n{at.x / static_cast<float>(Screen::width()), at.y / static_cast<float>(Screen::height())};
+    pointerDown(n);
+    steps(1);
+    pointerUp(n);
+    steps(1);
+  }
+};
+
+TEST_F(GameFlowTest, FromTheSplashThroughTheMenuToTheSecondLevel) {
+  ASSERT_EQ(scene(), "SplashScreen") << "the first scene of the build list";
+  const float toLoading = secondsUntil("LOADING_SCENE", 10.0f);
+  EXPECT_NEAR(toLoading, 4.0f, 0.1f);
+  const float toMenu = secondsUntil("Main Menu_Gibbet", 10.0f);
+  EXPECT_NEAR(toMenu, 3.0f, 0.1f) << "the bar fills in its divider's seconds";
+  steps(2);
+
+  tap("Canvas/Menu/Play");
+  ASSERT_NE(GameObject::Find("Canvas/LevelPanel"), nullptr) << "the level select opens";
+  EXPECT_EQ(GameObject::Find("Canvas/Menu"), nullptr);
+  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/2/Lock"), nullptr) << "level 2 is locked";
+  tap("Canvas/LevelPanel/Strip/2");
+  steps(2);
+  EXPECT_EQ(scene(), "Main Menu_Gibbet") << "a locked level does not open";
+  tap("Canvas/LevelPanel/Strip/1");
+  steps(2);
+  ASSERT_EQ(scene(), "1");
+  EXPECT_EQ(LevelsHandler_Gibbet::level, 1);
+
+  // Level 1: one full pull through the rope.
+  steps(5);
+  pointerDown({0.6f, 0.5f});
+  steps(1);
+  pointerMove({0.5f, 0.49f});
+  steps(1);
+  pointerMove({0.4f, 0.48f});
+  steps(1);
+  pointerUp({0.4f, 0.48f});
+  seconds(2.0f);
+  ASSERT_EQ(GIBBET::GameManager::CurrentState(), GIBBET::GameManager::GameState::Success);
+  ASSERT_NE(GameObject::Find("Canvas/GameSuccess"), nullptr) << "the cleared panel";
+  EXPECT_EQ(PlayerPrefs::GetInt("levelReached", 1), 2);
+  EXPECT_EQ(LevelStars::starsOf(1), 3) << "two arrows left";
+
+  seconds(2.0f);  // the stars drop in
+  tap("Canvas/GameSuccess/Next");
+  steps(2);
+  EXPECT_EQ(scene(), "2");
+  EXPECT_EQ(LevelsHandler_Gibbet::level, 2);
+  EXPECT_EQ(GIBBET::GameManager::instance->levelNumber, 2);
+
+  // Home from the next level's pause panel: the menu shows the first level's stars.
+  tap("Canvas/PauseButton");
+  tap("Canvas/PausePanel/Home");
+  steps(2);
+  ASSERT_EQ(scene(), "Main Menu_Gibbet");
+  tap("Canvas/Menu/Play");
+  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/1/ThreeStars"), nullptr);
+  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/2/Number"), nullptr) << "level 2 is open";
+  EXPECT_EQ(GameObject::Find("Canvas/LevelPanel/Strip/3/Number"), nullptr);
+}
+
+TEST(GameFlowRunnerTest, TheMenuScriptEndsOnTheFirstLevelWithItsInterface) {
+  // The runner from its first scene with the scripted taps: Play, then level 1.
+  TempFolder tmp;
+  const std::string dump = (tmp.path() / "s.json").string();
+  const std::string shot = (tmp.path() / "s.png").string();
+  const std::string cmd = std::string(TW_RUNNER_PATH) + " --headless --frames 900 --script " +
+                          TW_TEST_FIXTURES + "/runner/menu_to_level_1.json --data-dir " +
+                          (tmp.path() / "data").string() + " --dump-state " + dump +
+                          " --screenshot " + shot + " > " + (tmp.path() / "out.txt").string() +
+                          " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream in(dump);
+  const nlohmann::json state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["scene"]["name"], "1");
+  bool panelHidden = false, readout = false;
+  for (const auto& o : state["objects"]) {
+    if (o["path"] == "GameManager/Canvas/LevelName") readout = o["active"].get<bool>();
+    if (o["path"] == "GameManager/Canvas/GameSuccess") panelHidden = !o["active"].get<bool>();
+  }
+  EXPECT_TRUE(readout) << "the level's readout";
+  EXPECT_TRUE(panelHidden);
+  EXPECT_TRUE(std::ifstream(shot).good()) << "a screenshot was written";
+}
+
+}  // namespace
+}  // namespace tw::test
