@@ -38,6 +38,24 @@ class GameFlowTest : public GibbetTest {
     }
     return -1.0f;
   }
+  // Replays the pointer entries of a stored solution (normalised units), its frame 1 being the
+  // frame that comes next.
+  void replaySolution(const std::string& file) {
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    const nlohmann::json script = nlohmann::json::parse(in);
+    ASSERT_EQ(script["units"], "normalised");
+    int frame = 1;
+    Vec2 at{};
+    for (const auto& e : script["events"]) {
+      for (; frame < e["frame"].get<int>(); ++frame) steps(1);
+      if (e.contains("at")) at = {e["at"][0].get<float>(), e["at"][1].get<float>()};
+      const std::string action = e["action"];
+      if (action == "press") pointerDown(at);
+      if (action == "move") pointerMove(at);
+      if (action == "release") pointerUp(at);
+    }
+  }
   // A tap on the middle of a shown interface element.
   void tap(const std::string& path) {
     GameObject* o = GameObject::Find(path);
@@ -73,15 +91,8 @@ TEST_F(GameFlowTest, FromTheSplashThroughTheMenuToTheSecondLevel) {
   ASSERT_EQ(scene(), "1");
   EXPECT_EQ(LevelsHandler_Gibbet::level, 1);
 
-  // Level 1: one full pull through the rope.
-  steps(5);
-  pointerDown({0.6f, 0.5f});
-  steps(1);
-  pointerMove({0.5f, 0.49f});
-  steps(1);
-  pointerMove({0.4f, 0.48f});
-  steps(1);
-  pointerUp({0.4f, 0.48f});
+  // Level 1: its stored solution, from the level's first frame.
+  replaySolution(std::string(TW_ASSET_DIR) + "/solutions/gibbet/1.json");
   seconds(2.0f);
   ASSERT_EQ(GIBBET::GameManager::CurrentState(), GIBBET::GameManager::GameState::Success);
   ASSERT_NE(GameObject::Find("Canvas/GameSuccess"), nullptr) << "the cleared panel";
