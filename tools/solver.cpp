@@ -115,8 +115,9 @@ RunResult GibbetLevelRunner::play(int buildIndex, const std::vector<Shot>& shots
     if (frame < fire) return false;
     if (frame == fire) {
       GameObject* bow = GameObject::Find("Bow");
-      BowManager* manager = bow ? bow->GetComponent<BowManager>() : nullptr;
-      fired = manager ? manager->arrow : Ref<GameObject>{};
+      BowManager* bowManager = bow ? bow->GetComponent<BowManager>() : nullptr;
+      // The next arrow is put on the bow 0.2 s later: until then `arrow` is the one fired.
+      fired = bowManager ? bowManager->arrow : Ref<GameObject>{};
       return !fired;
     }
     GameObject* arrow = fired.get();
