@@ -108,6 +108,7 @@ TEST_F(GameFlowTest, FromTheSplashThroughTheMenuToTheSecondLevel) {
 
   // Home from the next level's pause panel: the menu shows the first level's stars.
   tap("Canvas/PauseButton");
+  seconds(1.0f);  // the panel's buttons pop up
   tap("Canvas/PausePanel/Home");
   steps(2);
   ASSERT_EQ(scene(), "Main Menu_Gibbet");
