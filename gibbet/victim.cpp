@@ -7,6 +7,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/instantiate.h"
+#include "platform/scene/random.h"
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
@@ -14,15 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
-
-namespace {
-// One generator for the hurt sounds; seeded the same every run so runs repeat.
-std::minstd_rand& soundPicker() {
-  static std::minstd_rand generator(20260101u);
-  return generator;
-}
-}  // namespace
 
 void Victim::Start() {
   reducePerSecond = health / timeToDie;
@@ -50,8 +42,7 @@ void Victim::CheckStatus() {
 void Victim::Damage() {
   // A victim without hurt sounds stays silent and is still hurt.
   if (!soundGirl.empty()) {
-    std::uniform_int_distribution<std::size_t> pick(0, soundGirl.size() - 1);
-    SoundManager::PlaySfx(soundGirl[pick(soundPicker())]);
+    SoundManager::PlaySfx(soundGirl[tw::Random::Index(soundGirl.size())]);
   }
   if (isDead || isRescued) return;
   health -= 0.2f;

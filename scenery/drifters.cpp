@@ -3,14 +3,14 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/math.h"
 #include "platform/scene/type_registry.h"
-#include "scenery/scenery_random.h"
+#include "platform/scene/random.h"
 
 #include <cmath>
 
 // --- Cloud ------------------------------------------------------------------------------------
 
 void Cloud::Start() {
-  speed = -scenery::SceneryRandom::current().range(speedMin, speedMax);
+  speed = -tw::Random::Range(speedMin, speedMax);
 }
 
 void Cloud::Update() {
