@@ -1,5 +1,6 @@
 #include "platform/fracture/explodable.h"
 
+#include "platform/fracture/fragment_look.h"
 #include "platform/fracture/fragment_piece.h"
 #include "platform/fracture/shatter.h"
 #include "platform/physics/collider_2d.h"
@@ -52,6 +53,7 @@ void Explodable::explode() {
   const float totalArea = std::max(polygon2d::area(outline), 1e-9f);
   const Color color = colorOf(self);
   const float z = t.position().z;
+  const detail::FragmentLook look(self, totalArea);
 
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const polygon2d::Polygon& cell = cells[i];
@@ -77,11 +79,15 @@ void Explodable::explode() {
       shape.setFriction(collider->friction());
       shape.setBounciness(collider->bounciness());
     }
-    auto& look = piece.AddComponent<FragmentPiece>();
-    look.points = std::move(local);
-    look.color = color;
+    auto& data = piece.AddComponent<FragmentPiece>();
+    data.points = std::move(local);
+    data.color = color;
+    look.dress(piece, data.points, color);
     fragments.add(piece);
   }
+  // The original stays until the end of the frame; its shapes must not meet the pieces that now
+  // fill the same place in a physics step before then.
+  for (Collider2D* c : self.GetComponentsInChildren<Collider2D>()) c->setEnabled(false);
   Destroy(&self);
 }
 

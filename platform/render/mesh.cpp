@@ -222,5 +222,74 @@ void fillDisc(Mesh& out, Vec2 center, float radius, int segments, Color color) {
   }
 }
 
+namespace {
+
+MeshVertex lerpVertex(const MeshVertex& a, const MeshVertex& b, float t) {
+  return {a.position + (b.position - a.position) * t, Color::lerp(a.color, b.color, t)};
+}
+
+// The part of `poly` on the left of the directed line a -> b (the inside of a counter-clockwise
+// polygon), into `out`.
+void clipAgainstEdge(const std::vector<MeshVertex>& poly, Vec2 a, Vec2 b,
+                     std::vector<MeshVertex>& out) {
+  out.clear();
+  const Vec2 edge = b - a;
+  const std::size_t n = poly.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const MeshVertex& p = poly[i];
+    const MeshVertex& q = poly[(i + 1) % n];
+    const float dp = cross(edge, p.position - a);
+    const float dq = cross(edge, q.position - a);
+    if (dp >= 0.0f) out.push_back(p);
+    if ((dp >= 0.0f) != (dq >= 0.0f)) out.push_back(lerpVertex(p, q, dp / (dp - dq)));
+  }
+}
+
+}  // namespace
+
+void clipToConvex(Mesh& out, const Mesh& mesh, const Affine2& m, std::span<const Vec2> convex) {
+  if (convex.size() < 3) return;
+  std::vector<Vec2> clip(convex.begin(), convex.end());
+  if (signedArea(clip) < 0.0f) std::reverse(clip.begin(), clip.end());
+  Vec2 lo = clip[0], hi = clip[0];
+  for (Vec2 p : clip) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  // Parts thinner than this, relative to the clip polygon, are rounding left-overs.
+  const float minArea = 1e-9f * (hi.x - lo.x) * (hi.y - lo.y);
+
+  std::vector<MeshVertex> poly, next;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    poly.clear();
+    for (std::size_t k = 0; k < 3; ++k) {
+      const MeshVertex& v = mesh.vertices[static_cast<std::size_t>(mesh.indices[t + k])];
+      poly.push_back({m.apply(v.position), v.color});
+    }
+    // Triangles wholly beside the polygon's box cannot meet it.
+    if (std::max({poly[0].position.x, poly[1].position.x, poly[2].position.x}) < lo.x ||
+        std::min({poly[0].position.x, poly[1].position.x, poly[2].position.x}) > hi.x ||
+        std::max({poly[0].position.y, poly[1].position.y, poly[2].position.y}) < lo.y ||
+        std::min({poly[0].position.y, poly[1].position.y, poly[2].position.y}) > hi.y) {
+      continue;
+    }
+    for (std::size_t e = 0; e < clip.size() && poly.size() >= 3; ++e) {
+      clipAgainstEdge(poly, clip[e], clip[(e + 1) % clip.size()], next);
+      poly.swap(next);
+    }
+    if (poly.size() < 3) continue;
+    float twiceArea = 0.0f;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      twiceArea += cross(poly[i].position, poly[(i + 1) % poly.size()].position);
+    }
+    if (std::fabs(twiceArea) * 0.5f <= minArea) continue;
+    const int base = static_cast<int>(out.vertices.size());
+    out.vertices.insert(out.vertices.end(), poly.begin(), poly.end());
+    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) {
+      out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+    }
+  }
+}
+
 }  // namespace tessellate
 }  // namespace tw

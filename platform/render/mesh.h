@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/scene/math.h"
+#include "platform/scene/transform.h"
 
 #include <functional>
 #include <span>
@@ -68,6 +69,12 @@ void fillDisc(Mesh& out, Vec2 center, float radius, int segments, Color color);
 
 // Signed area (positive: counter-clockwise).
 float signedArea(std::span<const Vec2> points);
+
+// Adds the parts of the triangles of `mesh`, their points mapped by `m`, that lie inside the
+// convex polygon `convex` (either winding): each triangle is cut by the polygon's edges in turn
+// (Sutherland-Hodgman), colours interpolated along the cut edges, and what is left is fanned.
+// Parts of no area are left out. Nothing is added when `convex` has fewer than three points.
+void clipToConvex(Mesh& out, const Mesh& mesh, const Affine2& m, std::span<const Vec2> convex);
 
 }  // namespace tessellate
 }  // namespace tw

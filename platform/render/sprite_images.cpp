@@ -47,6 +47,7 @@ const SpriteImages::Entry* SpriteImages::find(const Sprite& sprite, Vec2 scale) 
   e.image = device_.rasterize(*sprite.mesh(), toPixels, w, h);
   if (!e.image) return nullptr;
   e.lastUsed = frame_;
+  e.sprite = sprite;
   return &entries_.emplace(key, std::move(e)).first->second;
 }
 

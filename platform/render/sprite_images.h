@@ -25,6 +25,9 @@ class SpriteImages {
     std::shared_ptr<const Image> image;
     Rect2 localBox;  // the part of the sprite's local space the image covers
     long lastUsed = 0;
+    // Holds the sprite while its image is kept: the key is the address of its mesh, which a
+    // sprite made at run time (a broken object's pieces) would otherwise free for the next one.
+    Sprite sprite;
   };
   // The image of `sprite` at `scale` pixels per unit; null when the size is out of range.
   const Entry* find(const Sprite& sprite, Vec2 scale);

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -168,6 +169,27 @@ TEST_F(ExplodableTest, PiecesAreWhiteWithoutAColourAndMoveOnWithTheOriginal) {
   for (const Ref<GameObject>& r : e.fragments.pieces()) {
     EXPECT_EQ(r->GetComponent<FragmentPiece>()->color, Color{});
     EXPECT_NEAR(r->GetComponent<Rigidbody2D>()->velocity().x, 2.0f, 1e-5f);
+  }
+}
+
+TEST_F(ExplodableTest, TheOriginalDoesNotPushThePiecesBeforeItIsGone) {
+  // Broken between frames, the original is destroyed only at the end of the next one: its
+  // shapes must not meet the pieces in that frame's physics step.
+  Physics2D::setGravity({0, 0});
+  GameObject& o = box("Crate", {0, 0}, {1, 1});
+  GameObject& handle = object("Handle", {0, 0.6f});
+  handle.transform().SetParent(&o.transform(), true);
+  handle.AddComponent<BoxCollider2D>().setSize({0.2f, 0.4f});
+  auto& e = o.AddComponent<Explodable>();
+  e.explode();
+  const FragmentSet pieces = e.fragments;
+  std::vector<Vec3> before;
+  for (const Ref<GameObject>& r : pieces.pieces()) before.push_back(r->transform().position());
+  steps(1);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Transform& t = pieces.pieces()[i]->transform();
+    EXPECT_LT(Vec3::distance(t.position(), before[i]), 0.02f) << pieces.pieces()[i]->name();
+    EXPECT_LT(std::fabs(t.eulerZ()), 5.0f) << pieces.pieces()[i]->name();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite_images.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/scene.h"
@@ -372,6 +373,24 @@ TEST_F(RenderTest, SpriteImagesDrawWhatTheMeshesDraw) {
   const Vec2 inside = chevron.transform().TransformPoint({0.0f, -0.5f});
   EXPECT_FALSE(near(worldPixel(fromMeshes, inside), {51, 51, 51}, 10));
   EXPECT_TRUE(near(worldPixel(fromMeshes, inside), worldPixel(fromImages, inside), 6));
+}
+
+TEST_F(RenderTest, SpriteImagesKeepTheSpritesTheyHoldImagesOf) {
+  // Images are found by the address of a sprite's mesh; a sprite made at run time must not be
+  // freed (and its address given to the next one) while its image is kept.
+  SpriteImages images(*device);
+  auto art = std::make_shared<VectorArt>();
+  const std::vector<Vec2> square = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+  tessellate::fillPolygon(art->mesh, square, [](Vec2) { return Color{}; });
+  std::weak_ptr<const VectorArt> watch = art;
+  {
+    Sprite made(std::move(art));
+    ASSERT_NE(images.find(made, {40, 40}), nullptr);
+  }
+  EXPECT_FALSE(watch.expired());
+  for (int i = 0; i < 2000 && !watch.expired(); ++i) images.endFrame();
+  EXPECT_TRUE(watch.expired()) << "dropped with its image";
+  EXPECT_EQ(images.size(), 0u);
 }
 
 TEST_F(RenderTest, FadesReachSpritesAndWorldText) {

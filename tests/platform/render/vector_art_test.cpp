@@ -1,6 +1,7 @@
 #include "platform/render/vector_art.h"
 #include "platform/render/mesh.h"
 #include "platform/render/sprite.h"
+#include "platform/physics/polygon_2d.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,72 @@ TEST(Tessellate, StrokeWidthsAndColoursFollowThePoints) {
   std::vector<StrokePoint> back = {{{0, 0}, 0.2f, {}}, {{1, 0}, 0.2f, {}}, {{0, 0.01f}, 0.2f, {}}};
   tessellate::strokePolyline(hairpin, back, false);
   EXPECT_LE(Vec2::distance(hairpin.vertices[2].position, {1, 0}), 0.2f + 1e-4f);
+}
+
+
+// The colour of triangle (a, b, c) with corner colours ca, cb, cc at p.
+Color colourAt(Vec2 p, Vec2 a, Vec2 b, Vec2 c, Color ca, Color cb, Color cc) {
+  auto cross = [](Vec2 u, Vec2 v) { return u.x * v.y - u.y * v.x; };
+  const float whole = cross(b - a, c - a);
+  const float wb = cross(p - a, c - a) / whole, wc = cross(b - a, p - a) / whole;
+  const float wa = 1.0f - wb - wc;
+  return {wa * ca.r + wb * cb.r + wc * cc.r, wa * ca.g + wb * cb.g + wc * cc.g,
+          wa * ca.b + wb * cb.b + wc * cc.b, wa * ca.a + wb * cb.a + wc * cc.a};
+}
+
+// Inside the convex polygon `p` (either winding) or within a rounding error of its edges.
+bool insideOrOn(const std::vector<Vec2>& p, Vec2 q) {
+  const float sign = polygon2d::signedArea(p) < 0.0f ? -1.0f : 1.0f;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Vec2 e = p[(i + 1) % p.size()] - p[i], d = q - p[i];
+    if (sign * (e.x * d.y - e.y * d.x) < -1e-4f) return false;
+  }
+  return true;
+}
+
+TEST(Tessellate, ClippingKeepsWhatLiesInsideAndInterpolatesColours) {
+  // One triangle with a colour per corner, cut by a polygon after the map `m`.
+  const Vec2 a{0, 0}, b{2, 0}, c{0, 2};
+  const Color ca{1, 0, 0, 1}, cb{0, 1, 0, 1}, cc{0, 0, 1, 0.5f};
+  const std::vector<Vec2> unit = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  struct Case {
+    const char* what;
+    Affine2 m;
+    std::vector<Vec2> clip;
+    float area;
+  };
+  const Case cases[] = {
+      {"a square wholly inside", {}, unit, 1.0f},
+      {"the same square clockwise", {}, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 1.0f},
+      {"a square across the long side", {}, {{0.5f, 0.5f}, {2, 0.5f}, {2, 2}, {0.5f, 2}}, 0.5f},
+      {"a polygon around the whole triangle", {}, {{-1, -1}, {3, -1}, {3, 3}, {-1, 3}}, 2.0f},
+      {"a polygon beside it", {}, {{3, 3}, {4, 3}, {4, 4}}, 0.0f},
+      {"the triangle moved and scaled first", Affine2::trs({-1, 0}, 0.0f, {2, 1}), unit, 1.0f},
+      {"the triangle mirrored first", Affine2::trs({}, 0.0f, {-1, 1}),
+       {{-1, 0}, {0, 0}, {0, 1}, {-1, 1}}, 1.0f},
+      {"too few points to cut with", {}, {{0, 0}, {1, 1}}, 0.0f},
+  };
+  Mesh source;
+  source.vertices = {{a, ca}, {b, cb}, {c, cc}};
+  source.indices = {0, 1, 2};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Mesh out;
+    out.vertices = {{{9, 9}, {}}};  // what is there stays, and new indices point past it
+    tessellate::clipToConvex(out, source, k.m, k.clip);
+    EXPECT_NEAR(meshArea(out), k.area, 1e-4f);
+    const Affine2 back = k.m.inverse();
+    for (std::size_t i = 1; i < out.vertices.size(); ++i) {
+      const MeshVertex& v = out.vertices[i];
+      EXPECT_TRUE(insideOrOn(k.clip, v.position)) << v.position.x << ", " << v.position.y;
+      const Color want = colourAt(back.apply(v.position), a, b, c, ca, cb, cc);
+      EXPECT_NEAR(v.color.r, want.r, 1e-4f);
+      EXPECT_NEAR(v.color.g, want.g, 1e-4f);
+      EXPECT_NEAR(v.color.b, want.b, 1e-4f);
+      EXPECT_NEAR(v.color.a, want.a, 1e-4f);
+    }
+    for (int index : out.indices) EXPECT_GE(index, 1);
+  }
 }
 
 }  // namespace
