@@ -8,7 +8,6 @@
 #include "gibbet/levels_handler_gibbet.h"
 #include "navigation/level_choose.h"
 #include "platform/analytics/analytics.h"
-#include "platform/audio/audio_listener.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -21,6 +20,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "presentation/audio_switches.h"
 #include "presentation/sound_manager.h"
 
 #include <algorithm>
@@ -266,30 +266,12 @@ void UIGamePause::Pause() {
 }
 
 void UIGamePause::Sound() {
-  GlobalValue::isSound = !GlobalValue::isSound;
-  if (GlobalValue::isSound) {
-    SoundManager::SoundVolume(1.0f);
-    tw::AudioListener::pause = false;
-    showSprite(SoundBut, SoundOn);
-  } else {
-    SoundManager::SoundVolume(0.0f);
-    showSprite(SoundBut, SoundOff);
-    tw::AudioListener::pause = true;
-  }
+  showSprite(SoundBut, AudioSwitches::flipSound() ? SoundOn : SoundOff);
   Music();
 }
 
 void UIGamePause::Music() {
-  GlobalValue::isMusic = !GlobalValue::isMusic;
-  if (GlobalValue::isMusic) {
-    showSprite(MusicBut, MusicOn);
-    SoundManager::MusicVolume(1.0f);
-    tw::AudioListener::pause = false;
-  } else {
-    showSprite(MusicBut, MusicOff);
-    SoundManager::MusicVolume(0.0f);
-    tw::AudioListener::pause = true;
-  }
+  showSprite(MusicBut, AudioSwitches::flipMusic() ? MusicOn : MusicOff);
 }
 
 TW_COMPONENT(UIGamePause)

@@ -2,14 +2,13 @@
 
 #include "core/global.h"
 #include "navigation/scene_catalogue.h"
-#include "platform/audio/audio_listener.h"
 #include "platform/input/input.h"
 #include "platform/scene/application.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "platform/system/device.h"
-#include "presentation/sound_manager.h"
+#include "presentation/audio_switches.h"
 
 namespace {
 void show(const tw::Ref<tw::GameObject>& object, bool on) {
@@ -46,30 +45,12 @@ void MainMenuUI::QUITFOR() {
 }
 
 void MainMenuUI::Sound() {
-  GlobalValue::isSound = !GlobalValue::isSound;
-  if (GlobalValue::isSound) {
-    SoundManager::SoundVolume(1.0f);
-    showSprite(SoundNewBut, SoundOn);
-    tw::AudioListener::pause = false;
-  } else {
-    SoundManager::SoundVolume(0.0f);
-    tw::AudioListener::pause = true;
-    showSprite(SoundNewBut, SoundOff);
-  }
+  showSprite(SoundNewBut, AudioSwitches::flipSound() ? SoundOn : SoundOff);
   Music();
 }
 
 void MainMenuUI::Music() {
-  GlobalValue::isMusic = !GlobalValue::isMusic;
-  if (GlobalValue::isMusic) {
-    showSprite(MusicBut, MusicOn);
-    SoundManager::MusicVolume(1.0f);
-    tw::AudioListener::pause = false;
-  } else {
-    showSprite(MusicBut, MusicOff);
-    SoundManager::MusicVolume(0.0f);
-    tw::AudioListener::pause = true;
-  }
+  showSprite(MusicBut, AudioSwitches::flipMusic() ? MusicOn : MusicOff);
 }
 
 void MainMenuUI::MainMenu() {
