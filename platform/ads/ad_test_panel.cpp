@@ -69,14 +69,23 @@ void AdTestPanel::Start() {
 }
 
 void AdTestPanel::Update() {
-  const KeyCode keys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4,
-                          KeyCode::Alpha5, KeyCode::Alpha6, KeyCode::Alpha7, KeyCode::Alpha8};
-  void (AdTestPanel::*const ops[])() = {
-      &AdTestPanel::LoadInterstitial,  &AdTestPanel::ShowInterstitial, &AdTestPanel::LoadRewarded,
-      &AdTestPanel::ShowRewarded,      &AdTestPanel::ShowBanner,       &AdTestPanel::HideBanner,
-      &AdTestPanel::LoadSecondNetwork, &AdTestPanel::ShowMediation};
-  for (std::size_t i = 0; i < std::size(keys); ++i) {
-    if (Input::GetKeyDown(keys[i])) (this->*ops[i])();
+  // One table of key and operation, walked by reference: GCC 12's bounds sanitizer misreads an
+  // index into an array of member-function pointers and reports it out of bounds.
+  struct KeyBinding {
+    KeyCode key;
+    void (AdTestPanel::*op)();
+  };
+  static constexpr KeyBinding kBindings[] = {
+      {KeyCode::Alpha1, &AdTestPanel::LoadInterstitial},
+      {KeyCode::Alpha2, &AdTestPanel::ShowInterstitial},
+      {KeyCode::Alpha3, &AdTestPanel::LoadRewarded},
+      {KeyCode::Alpha4, &AdTestPanel::ShowRewarded},
+      {KeyCode::Alpha5, &AdTestPanel::ShowBanner},
+      {KeyCode::Alpha6, &AdTestPanel::HideBanner},
+      {KeyCode::Alpha7, &AdTestPanel::LoadSecondNetwork},
+      {KeyCode::Alpha8, &AdTestPanel::ShowMediation}};
+  for (const KeyBinding& binding : kBindings) {
+    if (Input::GetKeyDown(binding.key)) (this->*binding.op)();
   }
 }
 
