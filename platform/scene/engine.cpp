@@ -17,6 +17,13 @@
 namespace tw {
 namespace {
 
+// The live engines in creation order; the newest is the current one. Engines may be destroyed
+// in any order (a test that replaces its engine builds the new one before the old one goes), so
+// the current engine is never a remembered "previous" that may already be freed.
+std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> live;
+  return live;
+}
 Engine* gCurrent = nullptr;
 
 struct SystemFactory {
@@ -61,8 +68,8 @@ void Application::clearQuitRequest() { gQuit = false; }
 Engine::Engine(std::shared_ptr<AssetLibrary> assets)
     : assets_(std::move(assets)),
       active_(std::make_unique<Scene>("Untitled", -1)),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
-      previous_(gCurrent) {
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+  liveEngines().push_back(this);
   gCurrent = this;
   Time::reset();
   Application::clearQuitRequest();
@@ -74,6 +81,9 @@ Engine::Engine(std::shared_ptr<AssetLibrary> assets)
 }
 
 Engine::~Engine() {
+  // The teardown's callbacks (OnDestroy calling Find or Destroy) act on this engine, even when a
+  // newer one already exists.
+  gCurrent = this;
   // Every object still loaded gets its OnDisable/OnDestroy, as when the app quits.
   destroyAllIn(*active_);
   destroyAllIn(*persistent_);
@@ -84,7 +94,9 @@ Engine::~Engine() {
   active_.reset();
   persistent_.reset();
   systems_.clear();
-  gCurrent = previous_;
+  std::vector<Engine*>& live = liveEngines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  gCurrent = live.empty() ? nullptr : live.back();
 }
 
 Engine& Engine::current() {

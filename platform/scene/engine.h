@@ -1,8 +1,9 @@
 // Engine: the frame loop, the loaded scenes, delayed calls, sequences and deferred destruction.
 //
-// One Engine exists at a time (a test may create and destroy several in turn); the game reaches
-// it through the static helpers (SceneManager, GameObject::Find, Destroy...), which act on
-// Engine::current(). Everything runs on the thread that calls step().
+// One Engine runs at a time; the game reaches it through the static helpers (SceneManager,
+// GameObject::Find, Destroy...), which act on Engine::current(): the newest engine still alive.
+// Tests may create several and destroy them in any order; while one is being destroyed, it is
+// the current engine for the callbacks of its teardown. Everything runs on the thread that calls step().
 #pragma once
 
 #include "platform/scene/engine_system.h"
@@ -164,7 +165,6 @@ class Engine {
 
   double gameClock_ = 0, realClock_ = 0, fixedClock_ = 0, accumulator_ = 0;
   int frame_ = 0;
-  Engine* previous_ = nullptr;
 };
 
 // The familiar free functions; they act on Engine::current().
