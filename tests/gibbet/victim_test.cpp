@@ -36,7 +36,8 @@ TEST_P(RescueScoreTest, RescueAddsTheTruncatedShareOfTheScore) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RescueScoreTest,
                          ::testing::Values(HealthCase{1.0f, 500}, HealthCase{0.5f, 250},
-                                           HealthCase{0.3339f, 166}, HealthCase{0.0f, 0}));
+                                           HealthCase{0.3339f, 166}, HealthCase{0.0f, 0}),
+                         [](const auto& info) { return "Scores" + std::to_string(info.param.points); });
 
 TEST_F(VictimTest, HealthDrainsOnceASecondWhilePlaying) {
   manager(1, 1, 3);
