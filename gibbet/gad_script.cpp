@@ -164,21 +164,20 @@ void GAdScript::Update() {
   if (RewardBasedVideo && RewardBasedVideo->IsLoaded()) RewardLoaded = true;
   if (GibbetGameScript::isGameOver && !hasShownAdOneTime) {
     hasShownAdOneTime = true;
-    applySchedule(LevelsHandler_Gibbet::level);
-    if (tw::Time::time - Global::lastAdDisplayTime > Global::AdInterval) {
-      Invoke("ShowInterstitialAd", 0.4f);
-    } else {
-      advance();
-    }
+    decide(&GAdScript::advance);
   }
   if (GibbetGameScript::isReplay && !hasShownReplayAd) {
     hasShownReplayAd = true;
-    applySchedule(LevelsHandler_Gibbet::level);
-    if (tw::Time::time - Global::lastAdDisplayTime > Global::AdInterval) {
-      Invoke("ShowInterstitialAd", 0.4f);
-    } else {
-      reloadLevel();
-    }
+    decide(&GAdScript::reloadLevel);
+  }
+}
+
+void GAdScript::decide(void (*withoutAd)()) {
+  applySchedule(LevelsHandler_Gibbet::level);
+  if (tw::Time::time - Global::lastAdDisplayTime > Global::AdInterval) {
+    Invoke("ShowInterstitialAd", 0.4f);
+  } else {
+    withoutAd();
   }
 }
 
@@ -190,8 +189,7 @@ void GAdScript::ShowInterstitialAd() {
     return;
   }
   tw::log::info("@Velmora : No Ads Available");
-  if (GibbetGameScript::isGameOver) advance();
-  if (GibbetGameScript::isReplay) reloadLevel();
+  closeStep();  // as if the ad had been shown and closed
 }
 
 void GAdScript::advance() {
@@ -215,14 +213,7 @@ void GAdScript::reloadLevel() {
 }
 
 void GAdScript::closeStep() {
-  if (GibbetGameScript::isGameOver) {
-    if (UIManager* ui = UIMngr.get()) {
-      if (tw::GameObject* panel = ui->GameSuccess.get()) panel->SetActive(false);
-    }
-    LevelsHandler_Gibbet::NextLevel();
-    if (UI* caption = findInScene<UI>()) caption->ShowLevelName();
-    loadNextScene();
-  }
+  if (GibbetGameScript::isGameOver) advance();
   if (GibbetGameScript::isReplay) reloadLevel();
 }
 

@@ -75,6 +75,9 @@ class GAdScript : public tw::Behaviour {
 
  private:
   static void requestInterstitial();
+  // After a next-level or replay request: the interstitial 0.4 s later when one is due on the
+  // schedule, otherwise `withoutAd` at once.
+  void decide(void (*withoutAd)());
   static void attachRewardedHandlers();
   static void advance();
   static void loadNextScene();

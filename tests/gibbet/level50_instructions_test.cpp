@@ -1,4 +1,4 @@
-#include "gibbet/special_instructions.h"
+#include "gibbet/level50_instructions.h"
 
 #include "gibbet_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "gibbet/special_instructions.h"
+#include "gibbet/level50_instructions.h"
 
 #include "gibbet/levels_handler_gibbet.h"
 #include "platform/input/input.h"
