@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <ctime>
+#include <system_error>
 #include <utility>
 
 #include "platform/system/log.h"
@@ -76,6 +79,109 @@ Statement prepareOrFail(const std::string& location, sqlite3* db, const char* sq
   return Statement(statement);
 }
 
+// The files SQLite keeps beside a store file: they belong to it and move with it.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// A failure that means the file's contents are damaged (as opposed to a lock, a missing folder
+// or a failing disk, after which the same file may open fine the next time).
+bool isDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Result of checking a store file before anything is written to it.
+struct Check {
+  bool damaged = false;
+  std::string reason;  // why it is damaged
+};
+
+// Reads every page of the file through SQLite's own consistency check. A file that is not a
+// database, a truncated one and one with a damaged page all show here, before the first write.
+// Any other failure (a lock held elsewhere, an I/O error) closes the connection and throws.
+Check checkIntegrity(const std::string& location, sqlite3* db) {
+  sqlite3_stmt* raw = nullptr;
+  int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+  Statement check(raw);
+  if (code != SQLITE_OK) {
+    if (isDamage(code)) return {true, reasonOf(db, code)};
+    failOpen(location, db, code);
+  }
+  std::string problems;
+  while ((code = sqlite3_step(check.get())) == SQLITE_ROW) {
+    const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    std::string line = row ? row : "";
+    if (line == "ok") continue;
+    if (!problems.empty()) problems += "; ";
+    problems += line;
+  }
+  if (code != SQLITE_DONE) {
+    if (isDamage(code)) return {true, reasonOf(db, code)};
+    check.reset();
+    failOpen(location, db, code);
+  }
+  if (!problems.empty()) {
+    constexpr std::size_t kShown = 200;
+    if (problems.size() > kShown) problems = problems.substr(0, kShown) + "...";
+    return {true, "consistency check failed: " + problems};
+  }
+  return {};
+}
+
+// "20261225T041500Z" for the current UTC time.
+std::string utcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+bool existsOrUnknown(const std::filesystem::path& path) {
+  std::error_code error;
+  bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  return exists || (error && error != std::errc::no_such_file_or_directory);
+}
+
+// Moves the damaged file and its companions to "<file>.damaged-<UTC time>" (with "-2", "-3" ...
+// appended when that name is taken), never replacing an existing file. Returns the new name of
+// the main file; throws StoreError when it cannot be moved.
+std::filesystem::path moveAside(const std::filesystem::path& file) {
+  const std::string base = file.string() + ".damaged-" + utcStamp();
+  std::filesystem::path aside;
+  for (int attempt = 1;; ++attempt) {
+    std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    bool taken = existsOrUnknown(name);
+    for (const char* suffix : kCompanionSuffixes) taken = taken || existsOrUnknown(name + suffix);
+    if (!taken) {
+      aside = name;
+      break;
+    }
+    if (attempt == 1000) {
+      throw StoreError("cannot keep the damaged store " + file.string() +
+                       " aside: every name like " + base + " is taken");
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  if (error) {
+    throw StoreError("cannot keep the damaged store " + file.string() + " aside as " +
+                     aside.string() + ": " + error.message());
+  }
+  for (const char* suffix : kCompanionSuffixes) {
+    std::filesystem::path companion = file.string() + suffix;
+    if (!existsOrUnknown(companion)) continue;
+    std::filesystem::rename(companion, aside.string() + suffix, error);
+    if (error) {
+      // The main file is already aside; a companion left behind must not be taken for part of
+      // the fresh store, so the fresh store is refused too.
+      throw StoreError("cannot keep " + companion.string() + " of the damaged store aside: " +
+                       error.message());
+    }
+  }
+  return aside;
+}
+
 // Sets up a freshly opened connection; closes it and throws StoreError on any failure. This is
 // also where a file that is not a database shows, since SQLite reads nothing before it.
 void configure(const std::string& location, sqlite3* db, bool onDisk, int busyTimeoutMs) {
@@ -121,6 +227,22 @@ std::unique_ptr<KeyValueStore> KeyValueStore::openFile(const std::filesystem::pa
   int code =
       sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (code != SQLITE_OK) failOpen(location, db, code);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  Check check = checkIntegrity(location, db);
+  if (check.damaged) {
+    // Closing must not checkpoint a write-ahead log into the damaged file: both are kept as
+    // they are.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
+    db = nullptr;
+    std::filesystem::path aside = moveAside(path);
+    log::error("store {} is damaged ({}); it is kept as {} and a fresh, empty store is started",
+               location, check.reason, aside.string());
+    code = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+    if (code != SQLITE_OK) failOpen(location, db, code);
+  }
   configure(location, db, true, busyTimeoutMs);
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(std::move(location), db));
 }

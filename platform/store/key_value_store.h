@@ -11,6 +11,13 @@
 // - Keys and values only ever reach SQL as bound parameters.
 // - A store that cannot be opened throws StoreError naming the file and SQLite's reason; it
 //   never falls back to an empty store behind the caller's back.
+// - A store file whose contents are damaged (not a database, truncated, a page that fails
+//   SQLite's consistency check) is found when it opens, before anything is written to it. It is
+//   renamed, together with its -wal, -shm and -journal files, to "<file>.damaged-<UTC time>"
+//   (for example progress.db.damaged-20261225T041500Z; a name already taken gets "-2", "-3"
+//   ...), an error naming both files is logged and a fresh, empty store is started in its place.
+//   The damaged file is never written to nor replaced. A failure that is not damage (a lock held
+//   elsewhere, an I/O error) throws StoreError and moves nothing.
 //
 // There is no delete and no clear: the game never removes a key.
 //

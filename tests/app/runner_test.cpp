@@ -76,9 +76,8 @@ TEST_F(RunnerTest, ABadSceneOrStoreIsAClearErrorAtStartUp) {
     std::string message;
   };
   const std::string root = std::string(TW_TEST_FIXTURES) + "/runner";
-  // A data folder whose progress file is not a database.
-  std::filesystem::create_directories(tmp.path() / "broken");
-  std::ofstream(tmp.path() / "broken" / "progress.db") << "this is not a database";
+  // A data folder whose progress file cannot be opened at all (a folder in its place).
+  std::filesystem::create_directories(tmp.path() / "broken" / "progress.db");
   const Case cases[] = {
       {fixtureArgs() + " --scene Nowhere", "scene 'Nowhere' is neither in"},
       {fixtureArgs() + " --build-index 7", "build index 7 is not in"},
@@ -90,6 +89,29 @@ TEST_F(RunnerTest, ABadSceneOrStoreIsAClearErrorAtStartUp) {
     EXPECT_EQ(run(c.args), 1) << c.args;
     EXPECT_NE(output().find(c.message), std::string::npos) << output();
   }
+}
+
+// A damaged progress file does not keep the player out: the run starts on a fresh store, says
+// why, and leaves the damaged file beside it as it was.
+TEST_F(RunnerTest, ADamagedStoreIsKeptAsideAndTheGameStartsOnAFreshOne) {
+  const std::filesystem::path data = tmp.path() / "data";
+  std::filesystem::create_directories(data);
+  const std::string garbage = "this is not a database, only some text of the wrong kind";
+  std::ofstream(data / "progress.db") << garbage;
+  const std::string dump = (tmp.path() / "dump.json").string();
+  ASSERT_EQ(run(fixtureArgs() + " --scene Fixture --frames 1 --dump-state " + dump), 0) << output();
+  EXPECT_NE(output().find((data / "progress.db").string() + " is damaged"), std::string::npos)
+      << output();
+  int aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("progress.db.damaged-", 0) != 0) continue;
+    ++aside;
+    EXPECT_EQ(readFile(entry.path().string()), garbage);
+    EXPECT_NE(output().find(name), std::string::npos) << "the message names where it went";
+  }
+  EXPECT_EQ(aside, 1);
+  EXPECT_EQ(nlohmann::json::parse(readFile(dump))["store"], nlohmann::json::object());
 }
 
 }  // namespace

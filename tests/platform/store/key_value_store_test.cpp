@@ -130,7 +130,8 @@ struct OpenFailure {
   std::string relativePath;
 };
 
-// Opening must refuse loudly, name the file and keep whatever is there untouched.
+// Opening must refuse loudly, name the file and keep whatever is there untouched. (A file that is
+// there but damaged is kept aside instead: damaged_store_test.cpp.)
 TEST(KeyValueStore, AFileThatCannotBeOpenedThrowsNamingIt) {
   const std::vector<OpenFailure> cases = {
       {"folder is a plain file", "unable to open database file",
@@ -138,11 +139,6 @@ TEST(KeyValueStore, AFileThatCannotBeOpenedThrowsNamingIt) {
        "data/progress.db"},
       {"folder missing", "unable to open database file", [](const std::filesystem::path&) {},
        "gone/progress.db"},
-      {"file is not a database", "file is not a database",
-       [](const std::filesystem::path& folder) {
-         std::ofstream(folder / "progress.db") << std::string(4096, 'z');
-       },
-       "progress.db"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
