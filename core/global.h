@@ -13,6 +13,7 @@
 // Main thread only, like all game logic.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,8 @@ class GlobalValue {
   static inline std::string levelReached = "levelReached";
   static inline std::string totalScore = "totalScore";
   static inline std::string perfectLevel = "perfectLevel";
-  // Sums shown by the Gibbet level select.
+  // Sums shown by the Gibbet level select. The score total adds one stored 32-bit score per
+  // level, so it is summed in 64 bits (it cannot overflow) and clamped where it is shown.
   static inline int totalStarGot = 0;
-  static inline int totalScoreGot = 0;
+  static inline std::int64_t totalScoreGot = 0;
 };

@@ -7,7 +7,9 @@
 #include "platform/system/log.h"
 
 std::vector<int> LevelStars::readAll() {
-  return IntArrayPrefs::read(StoredKeys::levelStars, 0, kStoredLength);
+  std::vector<int> all = IntArrayPrefs::read(StoredKeys::levelStars, 0, kStoredLength);
+  for (int& stars : all) stars = std::clamp(stars, 0, kMostStars);
+  return all;
 }
 
 int LevelStars::starsOf(int level) {
@@ -23,6 +25,6 @@ bool LevelStars::raise(int level, int stars) {
   std::size_t length = std::max<std::size_t>(kStoredLength, static_cast<std::size_t>(level) + 1);
   if (all.size() < length) all.resize(length, 0);
   int& slot = all[static_cast<std::size_t>(level)];
-  slot = std::max(slot, stars);
+  slot = std::max(slot, std::clamp(stars, 0, kMostStars));
   return IntArrayPrefs::store(StoredKeys::levelStars, all);
 }

@@ -21,14 +21,19 @@ class LevelStars {
 
   // Elements read when nothing is stored yet, and the least that is ever stored.
   static constexpr int kStoredLength = 100;
+  // The most stars a level can have.
+  static constexpr int kMostStars = 3;
 
-  // The stored array as it is: kStoredLength zeros when absent, empty when unreadable.
+  // The stored array with every element brought into 0..kMostStars (a value stored out of that
+  // range by something else reads as the nearest bound and is written back so by the next
+  // raise): kStoredLength zeros when absent, empty when unreadable.
   static std::vector<int> readAll();
 
   // Stars of `level`; 0 when the stored array has no such element.
   static int starsOf(int level);
 
-  // Makes the stars of `level` the higher of the stored and `stars`, then stores the array back,
+  // Makes the stars of `level` the higher of the stored and `stars` (brought into
+  // 0..kMostStars), then stores the array back,
   // padded with zeros to at least kStoredLength elements (and to `level` + 1). True when the
   // store committed it; false for a negative level, which stores nothing.
   static bool raise(int level, int stars);

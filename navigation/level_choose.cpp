@@ -11,7 +11,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
+
+namespace {
+
+// The score total as shown: clamped to the 32-bit range of the scores it adds up.
+std::int32_t shownScoreTotal(std::int64_t total) {
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 void LevelChoose::Awake() {
   GlobalValue::totalStarGot = 0;
@@ -24,7 +37,7 @@ void LevelChoose::Update() {
     stars->text = std::to_string(GlobalValue::totalStarGot) + "/50";
   }
   if (tw::ui::Text* score = totalScoreText.get()) {
-    score->text = std::to_string(GlobalValue::totalScoreGot);
+    score->text = std::to_string(shownScoreTotal(GlobalValue::totalScoreGot));
   }
   if (!moving) return;
   tw::Transform* strip = Level.get();

@@ -14,7 +14,8 @@
 // parent: a strip on a canvas pages in canvas units, with step and bounds set in the scene.
 //
 // Every frame `totalStarText` shows GlobalValue::totalStarGot followed by "/50" and
-// `totalScoreText` GlobalValue::totalScoreGot.
+// `totalScoreText` GlobalValue::totalScoreGot, the 64-bit sum of the levels' stored 32-bit scores,
+// clamped to the 32-bit range.
 #pragma once
 
 #include "platform/scene/component.h"

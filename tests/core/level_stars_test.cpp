@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/int_array_prefs.h"
@@ -66,6 +67,23 @@ TEST_F(LevelStarsTest, ACorruptValueIsReplacedByAWholeArrayOnTheNextWin) {
   expected[3] = 2;
   EXPECT_EQ(stored(), expected);
   EXPECT_EQ(LevelStars::starsOf(3), 2);
+}
+
+// A level has at most three stars and never fewer than none, whatever else wrote the array.
+TEST_F(LevelStarsTest, StoredStarsOutsideZeroToThreeReadAsTheNearestBoundAndAreStoredSo) {
+  const std::vector<int> stored{0, 7, 3, 2, 2147483647, -4, -2147483647 - 1, 1};
+  const std::vector<int> read{0, 3, 3, 2, 3, 0, 0, 1};
+  ASSERT_TRUE(IntArrayPrefs::store(StoredKeys::levelStars, stored));
+  EXPECT_EQ(LevelStars::readAll(), read);
+  for (int level = 0; level < static_cast<int>(read.size()); ++level) {
+    EXPECT_EQ(LevelStars::starsOf(level), read[static_cast<std::size_t>(level)]) << level;
+  }
+
+  // The next win stores the array as it was read: a worse result no longer keeps the 7.
+  ASSERT_TRUE(LevelStars::raise(1, 2));
+  std::vector<int> expected(100, 0);
+  std::copy(read.begin(), read.end(), expected.begin());
+  EXPECT_EQ(this->stored(), expected);
 }
 
 TEST_F(LevelStarsTest, LevelsPastTheStoredLengthGrowTheArray) {

@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -108,7 +109,8 @@ TEST_F(LevelSelectTest, StoredStarsPickOnePictureOnOpenAndClosedLevelsAlike) {
                  Case{5, {true, true, true, true}}, Case{6, {true, true, true, true}}}) {
     EXPECT_EQ(starPictures(c.level), c.shown) << "level " << c.level;
   }
-  EXPECT_EQ(LevelChoose::starsData, stars);
+  EXPECT_EQ(LevelChoose::starsData, (std::vector<int>{0, 1, 2, 3, 3, 0}))
+      << "a level has at most three stars";
 }
 
 TEST_F(LevelSelectTest, PerfectMarksAndScoresOfOpenLevelsMakeTheTotals) {
@@ -131,6 +133,34 @@ TEST_F(LevelSelectTest, PerfectMarksAndScoresOfOpenLevelsMakeTheTotals) {
   EXPECT_EQ(totals(), "1/50 350");
   EXPECT_TRUE(button(2).transform().GetChild(1)->gameObject().activeSelf());
   EXPECT_FALSE(button(3).transform().GetChild(1)->gameObject().activeSelf());
+}
+
+// Scores near the 32-bit limits add up in 64 bits; the line shows the sum within 32 bits.
+TEST_F(LevelSelectTest, TheScoreTotalOfExtremeStoredScoresNeitherWrapsNorOverflowsTheLine) {
+  constexpr int kMax = 2147483647;
+  constexpr int kMin = -2147483647 - 1;
+  struct Case {
+    std::array<int, 6> scores;  // "Lv 1" .. "Lv 6"
+    std::int64_t total;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{kMax, kMax, kMax, kMax, kMax, kMax}, 6LL * kMax, "0/50 2147483647"},
+      {{kMin, kMin, kMin, kMin, kMin, kMin}, 6LL * kMin, "0/50 -2147483648"},
+      {{kMax, kMax, kMin, kMin, 5, 0}, 3, "0/50 3"},  // partial sums beyond 32 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    restart();
+    PlayerPrefs::SetInt("levelReached", 6);
+    for (int level = 1; level <= 6; ++level) {
+      PlayerPrefs::SetInt("Lv " + std::to_string(level), c.scores[static_cast<std::size_t>(level - 1)]);
+    }
+    openPanel();
+    frames(1);
+    EXPECT_EQ(GlobalValue::totalScoreGot, c.total);
+    EXPECT_EQ(totals(), c.shown);
+  }
 }
 
 TEST_F(LevelSelectTest, AnUnreadableStarsValueShowsNoStarsAndLogsTheKey) {
