@@ -7,7 +7,8 @@
 
 namespace tw {
 
-// Throws std::runtime_error naming the path when the file cannot be written.
+// Throws std::runtime_error naming the path and the reason when the file cannot be written
+// completely (a missing folder, a full disk); nothing is reported written that was not.
 void writePng(const Image& image, const std::string& path);
 
 }  // namespace tw

@@ -5,7 +5,13 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "platform/render/screenshot.h"
+
+#include <gmock/gmock.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace tw::test {
@@ -61,6 +67,46 @@ TEST(Screenshot, AHeadlessRunWritesThePngOfItsLastFrame) {
   EXPECT_NE(run("--headless --assets " + fixtures + " --scene Shot --frames 1 --data-dir " +
                 (tmp / "data").string() + " --screenshot " + (tmp / "no/such/dir/x.png").string()),
             0);
+}
+
+// A file that cannot be written completely is a failure with the reason, never a success: a
+// missing folder, and a device whose every write fails for want of space.
+TEST(Screenshot, AFileThatCannotBeWrittenCompletelyFailsTheRunWithTheReason) {
+  TempFolder tmp;
+  const std::string fixtures = std::string(TW_TEST_FIXTURES) + "/render";
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {(tmp / "no/such/dir/x.png").string(), "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Image image;
+    image.width = 64;
+    image.height = 64;
+    image.pixels.assign(64 * 64 * 4, 0x7f);
+    try {
+      writePng(image, c.path);
+      ADD_FAILURE() << "reported as written";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr("cannot write " + c.path + ": " + c.reason));
+    }
+
+    const std::string out = (tmp / "out.txt").string();
+    const int status = std::system(
+        ("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(TW_RUNNER_PATH) + " --headless --assets " +
+         fixtures + " --scene Shot --frames 1 --data-dir " + (tmp / "data").string() +
+         " --screenshot " + c.path + " > " + out + " 2>&1")
+            .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(out);
+    const std::string printed{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_THAT(printed, testing::HasSubstr("cannot write " + c.path + ": " + c.reason));
+  }
 }
 
 }  // namespace
