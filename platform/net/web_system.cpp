@@ -47,6 +47,7 @@ WebRequest WebSystem::start(const std::string& url, const WebForm* form) {
   job.totalTimeout = s.totalTimeout;
   job.maxReplyBytes = static_cast<std::size_t>(s.maxReplyBytes);
   job.caFile = s.caFile;
+  job.proxy = s.proxy;
   try {
     if (!worker_) worker_ = std::make_unique<WebWorker>();
   } catch (const std::exception& e) {

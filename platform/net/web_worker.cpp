@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -26,8 +28,22 @@ void initCurlOnce() {
   });
 }
 
+// At least 1 ms (0 would mean no limit to libcurl) and at most a day, whatever the job says: a
+// number of seconds too large for a long must not wrap around into a tiny timeout.
 long toMilliseconds(double seconds) {
-  return std::max(1L, static_cast<long>(std::lround(seconds * 1000.0)));
+  constexpr double kMostMs = 24.0 * 3600.0 * 1000.0;
+  const double ms = seconds * 1000.0;
+  if (!(ms >= 1.0)) return 1L;
+  return ms >= kMostMs ? static_cast<long>(kMostMs) : static_cast<long>(std::lround(ms));
+}
+
+bool isPlainHttp(const std::string& url) {
+  constexpr std::string_view kScheme = "http://";
+  if (url.size() < kScheme.size()) return false;
+  for (std::size_t i = 0; i < kScheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  }
+  return true;
 }
 
 struct Transfer {
@@ -153,6 +169,13 @@ void WebWorker::Impl::start(Job job) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!t->job.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t->job.caFile.c_str());
+  // libcurl would otherwise take a proxy from http_proxy, https_proxy or all_proxy in the
+  // environment, and plain http to a loopback server could leave the machine through it. An empty
+  // proxy turns that off; only a configured proxy is used, and only for https, whose tunnel keeps
+  // the request encrypted to its server.
+  const bool viaProxy = !t->job.proxy.empty() && !isPlainHttp(t->job.url);
+  curl_easy_setopt(e, CURLOPT_PROXY, viaProxy ? t->job.proxy.c_str() : "");
+  if (viaProxy) curl_easy_setopt(e, CURLOPT_HTTPPROXYTUNNEL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(t->job.connectTimeout));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, toMilliseconds(t->job.totalTimeout));
   curl_easy_setopt(e, CURLOPT_USERAGENT,

@@ -30,6 +30,9 @@ class WebWorker {
     double totalTimeout = 30.0;    // seconds
     std::size_t maxReplyBytes = 4 * 1024 * 1024;
     std::string caFile;  // extra trusted authorities, or empty
+    // The proxy for an https request, or empty for none. The environment's proxy variables are
+    // never used, and a plain http request (loopback only) never goes through a proxy.
+    std::string proxy;
   };
   struct Result {
     std::uint64_t id = 0;

@@ -3,6 +3,7 @@
 #include "platform/system/log.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,7 @@ void WebSettings::describe(JsonFields<WebSettings>& f) {
       .field("totalTimeout", &WebSettings::totalTimeout)
       .field("maxReplyBytes", &WebSettings::maxReplyBytes)
       .field("caFile", &WebSettings::caFile)
+      .field("proxy", &WebSettings::proxy)
       .field("remoteConfigUrl", &WebSettings::remoteConfigUrl)
       .field("registrationUrl", &WebSettings::registrationUrl);
 }
@@ -122,10 +124,12 @@ std::string readFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-std::string number(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
+// The shortest text that reads back as `v` ("3600", "2.5", "1e+16").
+template <typename Number>
+std::string number(Number v) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
 }  // namespace
@@ -142,25 +146,48 @@ void Settings::validate(std::string_view source) const {
   auto fail = [&](const std::string& key, const std::string& what) {
     throw SettingsError(std::string(source) + ": field '" + key + "': " + what);
   };
-  auto above0 = [&](const std::string& key, double v) {
-    if (!(v > 0.0) || !std::isfinite(v)) fail(key, "must be above 0, got " + number(v));
+  // Every number has an upper bound too: the services turn seconds into milliseconds and
+  // amounts into integers, where a huge value would wrap around.
+  auto above0 = [&](const std::string& key, auto v, double most) {
+    if (!(v > 0.0 && v <= most)) {
+      fail(key, "must be above 0 and at most " + number(most) + ", got " + number(v));
+    }
   };
-  auto atLeast0 = [&](const std::string& key, double v) {
-    if (!(v >= 0.0) || !std::isfinite(v)) fail(key, "must be 0 or more, got " + number(v));
+  auto atLeast0 = [&](const std::string& key, auto v, double most) {
+    if (!(v >= 0.0 && v <= most)) {
+      fail(key, "must be 0 or more and at most " + number(most) + ", got " + number(v));
+    }
   };
-  above0("web.connectTimeout", web.connectTimeout);
-  above0("web.totalTimeout", web.totalTimeout);
-  above0("web.maxReplyBytes", web.maxReplyBytes);
+  above0("web.connectTimeout", web.connectTimeout, WebSettings::kMostConnectSeconds);
+  above0("web.totalTimeout", web.totalTimeout, WebSettings::kMostTotalSeconds);
+  above0("web.maxReplyBytes", web.maxReplyBytes, WebSettings::kMostReplyBytes);
   const std::pair<const char*, const LocalAdNetworkSettings*> networks[] = {
       {"primary", &localAds.primary},
       {"second", &localAds.second},
       {"mediation", &localAds.mediation}};
   for (const auto& [name, n] : networks) {
-    atLeast0(std::string("localAds.") + name + ".loadDelay", n->loadDelay);
-    atLeast0(std::string("localAds.") + name + ".rewardAmount", n->rewardAmount);
+    atLeast0(std::string("localAds.") + name + ".loadDelay", n->loadDelay,
+             LocalAdSettings::kMostSeconds);
+    atLeast0(std::string("localAds.") + name + ".rewardAmount", n->rewardAmount,
+             LocalAdNetworkSettings::kMostRewardAmount);
   }
-  atLeast0("localAds.interstitialCloseDelay", localAds.interstitialCloseDelay);
-  above0("localAds.rewardedLength", localAds.rewardedLength);
+  atLeast0("localAds.interstitialCloseDelay", localAds.interstitialCloseDelay,
+           LocalAdSettings::kMostSeconds);
+  above0("localAds.rewardedLength", localAds.rewardedLength, LocalAdSettings::kMostSeconds);
+  // A proxy is named by its address; the scheme says how it is spoken to.
+  if (!web.proxy.empty()) {
+    const std::string_view p = web.proxy;
+    bool known = false;
+    for (std::string_view scheme : {"http://", "https://", "socks5://", "socks5h://"}) {
+      known = known || (p.substr(0, scheme.size()) == scheme && p.size() > scheme.size());
+    }
+    bool plain = true;
+    for (char c : p) plain = plain && std::isgraph(static_cast<unsigned char>(c));
+    if (!known || !plain) {
+      fail("web.proxy", "must be empty or a proxy address (http://, https://, socks5:// or "
+                        "socks5h:// with a host), got \"" + web.proxy + "\"");
+    }
+  }
   // Store ids and the host go into addresses as they are, so a stray '&', '/' or space (or a
   // scheme pasted into the host) must not reach them.
   auto packageName = [&](const std::string& key, const std::string& v) {

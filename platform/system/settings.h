@@ -48,15 +48,24 @@ struct FieldCodec<AdFill> {
 };
 
 struct WebSettings {
-  // Seconds allowed to connect (name lookup, TCP and TLS handshakes); above 0.
+  static constexpr double kMostConnectSeconds = 300.0;
+  static constexpr double kMostTotalSeconds = 3600.0;
+  static constexpr int kMostReplyBytes = 256 * 1024 * 1024;
+
+  // Seconds allowed to connect (name lookup, TCP and TLS handshakes); above 0, at most 300.
   float connectTimeout = 10.0f;
-  // Seconds allowed for a whole request, connection included; above 0. Reaching it is an error.
+  // Seconds allowed for a whole request, connection included; above 0, at most 3600. Reaching it
+  // is an error.
   float totalTimeout = 30.0f;
-  // A reply body larger than this many bytes ends the request with an error.
+  // A reply body larger than this many bytes ends the request with an error; 1 to 256 MiB.
   int maxReplyBytes = 4 * 1024 * 1024;
   // A PEM file of the certificate authorities to trust instead of the system's (a private test
   // authority); empty: the system's. Verification of the peer and of its name stays on either way.
   std::string caFile;
+  // The proxy for https requests ("http://HOST:PORT", or https://, socks5://, socks5h://); empty:
+  // none. The proxy variables of the environment (http_proxy, https_proxy, all_proxy) are never
+  // used, and plain http (loopback only) never goes through a proxy.
+  std::string proxy;
   // Full address of the remote configuration file (an https address ending in tmrConfig.json).
   std::string remoteConfigUrl;
   // Full address of the prize registration endpoint (an https address ending in
@@ -107,9 +116,12 @@ struct AdIdSettings {
 
 // One network of the local ad network.
 struct LocalAdNetworkSettings {
-  AdFill fill;             // whether a load gets an ad
-  float loadDelay = 1.0f;  // seconds of real time from a load request to its outcome; 0 or more
-  // The reward a finished rewarded video grants (networks with rewarded videos).
+  static constexpr double kMostRewardAmount = 1'000'000.0;
+
+  AdFill fill;  // whether a load gets an ad
+  // Seconds of real time from a load request to its outcome; 0 to 3600.
+  float loadDelay = 1.0f;
+  // The reward a finished rewarded video grants (networks with rewarded videos); 0 to 1,000,000.
   double rewardAmount = 1.0;
   std::string rewardType = "reward";
 
@@ -118,15 +130,18 @@ struct LocalAdNetworkSettings {
 
 // The local ad network that stands in for the ad vendors' services.
 struct LocalAdSettings {
+  // The longest time any of the local ad network's delays may be set to.
+  static constexpr double kMostSeconds = 3600.0;
+
   LocalAdNetworkSettings primary;
   LocalAdNetworkSettings second;
   LocalAdNetworkSettings mediation;
-  // Seconds an interstitial shows before its close button appears; 0 or more.
+  // Seconds an interstitial shows before its close button appears; 0 to 3600.
   float interstitialCloseDelay = 2.0f;
-  // Seconds a rewarded video counts down before it grants its reward; above 0.
+  // Seconds a rewarded video counts down before it grants its reward; above 0, at most 3600.
   float rewardedLength = 5.0f;
-  // Seed of the draws of probability fills: the same seed and the same requests give the same
-  // fills, run after run.
+  // Seed of the draws of probability fills (any integer): the same seed and the same requests
+  // give the same fills, run after run.
   int seed = 1;
 
   static void describe(JsonFields<LocalAdSettings>& f);

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -230,6 +232,152 @@ TEST_F(WebTest, TheServersCertificateIsVerified) {
   runUntilDone(wrongName);
   EXPECT_FALSE(wrongName.succeeded());
   EXPECT_THAT(wrongName.error(), HasSubstr("name"));
+}
+
+// Sets (or with nullptr removes) an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// A server that takes the part of a proxy: it notes the first line of every request it gets
+// and answers none of them as a proxy would.
+class RecordingProxy {
+ public:
+  RecordingProxy() {
+    server_.server().set_pre_routing_handler(
+        [this](const httplib::Request& req, httplib::Response& res) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          seen_.push_back(req.method + " " + req.target);
+          res.status = 502;
+          res.set_content("from the proxy", "text/plain");
+          return httplib::Server::HandlerResponse::Handled;
+        });
+    server_.start();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(server_.port()); }
+  std::vector<std::string> seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  LocalHttpServer server_;
+  std::mutex mutex_;
+  std::vector<std::string> seen_;
+};
+
+// Plain http is only for loopback servers, so the proxy variables of the environment, which
+// could send it off the machine, are never followed: every request goes straight to its server.
+TEST_F(WebTest, TheEnvironmentsProxyVariablesAreNeverFollowed) {
+  TempFolder tmp;
+  const TestCertificate cert = TestCertificate::create(tmp.path());
+  LocalHttpServer http;
+  LocalHttpServer https(cert.certFile, cert.keyFile);
+  for (LocalHttpServer* server : {&http, &https}) {
+    server->server().Get("/tmrConfig.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("direct", "text/plain");
+    });
+    server->start();
+  }
+  setWeb([&](WebSettings& w) { w.caFile = cert.certFile.string(); });
+  RecordingProxy proxy;
+  ScopedEnv noProxy("no_proxy", nullptr);
+  ScopedEnv noProxyUpper("NO_PROXY", nullptr);
+
+  struct Case {
+    const char* variable;
+    std::string url;
+  };
+  const Case cases[] = {
+      {"http_proxy", http.url("/tmrConfig.json")},
+      {"all_proxy", http.url("localhost", "/tmrConfig.json")},
+      {"ALL_PROXY", http.url("/tmrConfig.json")},
+      {"https_proxy", https.url("localhost", "/tmrConfig.json")},
+      {"HTTPS_PROXY", https.url("localhost", "/tmrConfig.json")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + " for " + c.url);
+    ScopedEnv variable(c.variable, proxy.url().c_str());
+    WebRequest req = Web::Get(c.url);
+    runUntilDone(req);
+    EXPECT_TRUE(req.succeeded()) << req.error();
+    EXPECT_EQ(req.text(), "direct");
+  }
+  EXPECT_EQ(proxy.seen(), std::vector<std::string>{});
+}
+
+// A proxy named in the settings carries https requests through a tunnel; plain http, which only
+// ever goes to a loopback server, still goes straight there.
+TEST_F(WebTest, AConfiguredProxyCarriesHttpsOnly) {
+  TempFolder tmp;
+  const TestCertificate cert = TestCertificate::create(tmp.path());
+  LocalHttpServer http;
+  LocalHttpServer https(cert.certFile, cert.keyFile);
+  for (LocalHttpServer* server : {&http, &https}) {
+    server->server().Get("/tmrConfig.json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("direct", "text/plain");
+    });
+    server->start();
+  }
+  RecordingProxy proxy;
+  setWeb([&](WebSettings& w) {
+    w.caFile = cert.certFile.string();
+    w.proxy = proxy.url();
+  });
+
+  WebRequest plain = Web::Get(http.url("/tmrConfig.json"));
+  runUntilDone(plain);
+  EXPECT_TRUE(plain.succeeded()) << plain.error();
+  EXPECT_EQ(plain.text(), "direct");
+  EXPECT_EQ(proxy.seen(), std::vector<std::string>{});
+
+  WebRequest tunnelled = Web::Get(https.url("localhost", "/tmrConfig.json"));
+  runUntilDone(tunnelled);
+  EXPECT_FALSE(tunnelled.succeeded()) << "this proxy opens no tunnels";
+  EXPECT_EQ(proxy.seen(),
+            std::vector<std::string>{"CONNECT localhost:" + std::to_string(https.port())});
+}
+
+// Timeouts far beyond any sane setting must not wrap around into an instant one.
+TEST_F(WebTest, AHugeTimeoutWaitsAsLongAsTheServerTakes) {
+  LocalHttpServer http;
+  http.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    res.set_content("late", "text/plain");
+  });
+  http.start();
+  for (float huge : {1e16f, 1e30f}) {
+    SCOPED_TRACE(huge);
+    setWeb([&](WebSettings& w) {
+      w.connectTimeout = huge;
+      w.totalTimeout = huge;
+    });
+    WebRequest req = Web::Get(http.url("/slow"));
+    runUntilDone(req);
+    EXPECT_TRUE(req.succeeded()) << req.error();
+    EXPECT_EQ(req.text(), "late");
+  }
 }
 
 class Fetcher : public Behaviour {

@@ -112,6 +112,51 @@ TEST(SettingsTest, ABadFileIsRefusedNamingTheFileAndTheKey) {
   }
 }
 
+// Each number has a range with an upper end as well: a huge value must be refused naming the
+// setting and the file, not wrap around where it is used.
+TEST(SettingsTest, ValuesOutsideTheirRangeAreRefusedNamingTheSettingAndTheFile) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"web": {"totalTimeout": 1e16}})",
+       "field 'web.totalTimeout': must be above 0 and at most 3600, got 1e+16"},
+      {R"({"web": {"connectTimeout": 1e16}})", "field 'web.connectTimeout': must be above 0 and at most 300"},
+      {R"({"web": {"connectTimeout": 301}})", "field 'web.connectTimeout'"},
+      {R"({"web": {"totalTimeout": 3601}})", "field 'web.totalTimeout'"},
+      {R"({"web": {"maxReplyBytes": 2147483647}})", "field 'web.maxReplyBytes': must be above 0 and at most 268435456"},
+      {R"({"web": {"maxReplyBytes": 0}})", "field 'web.maxReplyBytes'"},
+      {R"({"localAds": {"primary": {"loadDelay": 1e16}}})", "field 'localAds.primary.loadDelay': must be 0 or more and at most 3600"},
+      {R"({"localAds": {"mediation": {"rewardAmount": 1e12}}})", "field 'localAds.mediation.rewardAmount': must be 0 or more and at most 1e+06"},
+      {R"({"localAds": {"interstitialCloseDelay": 1e9}})", "field 'localAds.interstitialCloseDelay'"},
+      {R"({"localAds": {"rewardedLength": 1e30}})", "field 'localAds.rewardedLength': must be above 0 and at most 3600"},
+      {R"({"web": {"proxy": "proxy.example:3128"}})", "field 'web.proxy': must be empty or a proxy address"},
+      {R"({"web": {"proxy": "ftp://proxy.example"}})", "field 'web.proxy'"},
+      {R"({"web": {"proxy": "http://"}})", "field 'web.proxy'"},
+      {R"({"web": {"proxy": "http://proxy.example:3128 x"}})", "field 'web.proxy'"},
+  };
+  TempFolder tmp;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    write(tmp / "huge.json", c.text);
+    try {
+      Settings::load({}, tmp / "huge.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      EXPECT_THAT(e.what(), HasSubstr((tmp / "huge.json").string() + ": "));
+      EXPECT_THAT(e.what(), HasSubstr(c.expected));
+    }
+  }
+  // The ends of each range are accepted.
+  write(tmp / "ends.json", R"({"web": {"connectTimeout": 300, "totalTimeout": 3600, "maxReplyBytes": 268435456},
+      "localAds": {"primary": {"loadDelay": 3600, "rewardAmount": 1000000}, "interstitialCloseDelay": 0,
+                   "rewardedLength": 3600, "seed": -2147483648}})");
+  EXPECT_NO_THROW(Settings::load({}, tmp / "ends.json"));
+  write(tmp / "proxy.json", R"({"web": {"proxy": "socks5h://127.0.0.1:1080"}})");
+  EXPECT_NO_THROW(Settings::load({}, tmp / "ends.json"));
+}
+
 TEST(SettingsTest, FillIsAlwaysNeverOrAProbability) {
   struct Case {
     const char* json;
