@@ -3,7 +3,8 @@
 // All calls go to one process-wide KeyValueStore. Until the runner calls open(folder) that store
 // is a private in-memory one, so code (and tests) that never open a folder still get a working
 // store that leaves nothing on disk. open() replaces it with the file `progress.db` in the
-// folder; a failure to open throws StoreError and keeps the store that was in use.
+// folder; a failure to open throws StoreError and keeps the store that was in use. A damaged file
+// is not such a failure: it is kept aside and a fresh store started (see KeyValueStore).
 //
 // Writes are committed before Set* returns (see KeyValueStore); a failed write is logged naming
 // the key and returns false. There is deliberately no DeleteKey or DeleteAll.
