@@ -182,8 +182,8 @@ std::filesystem::path moveAside(const std::filesystem::path& file) {
   return aside;
 }
 
-// Sets up a freshly opened connection; closes it and throws StoreError on any failure. This is
-// also where a file that is not a database shows, since SQLite reads nothing before it.
+// Sets up a freshly opened connection whose file has passed checkIntegrity (or is in memory);
+// closes it and throws StoreError on any failure.
 void configure(const std::string& location, sqlite3* db, bool onDisk, int busyTimeoutMs) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, busyTimeoutMs);
