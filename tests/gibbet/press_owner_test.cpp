@@ -133,29 +133,38 @@ TEST_F(PressOwnerTest, ThePressThatClosesAFullScreenAdNeverReachesTheBow) {
   }
 }
 
-TEST_F(PressOwnerTest, PressesOnButtonsAndTheBannerSpendNoArrow) {
+TEST_F(PressOwnerTest, APressOnTheBannerSpendsNoArrow) {
   LevelsHandler_Gibbet::level = 5;  // the banner shows from level 5 on
   load("1");
   seconds(1.5f);
   const int full = arrows();
-  ASSERT_GT(full, 1);
-
   const auto banners = AdTestControl::visibleBanners();
   ASSERT_EQ(banners.size(), 1u);
-  tap(middleOf(banners.front().rect));
-  steps(30);
-  EXPECT_EQ(arrows(), full) << "a press on the banner";
+  for (int i = 0; i < 2; ++i) {
+    tap(middleOf(banners.front().rect));
+    steps(30);
+  }
+  EXPECT_EQ(arrows(), full);
+  tap({640, 400});
+  EXPECT_EQ(arrows(), full - 1) << "a tap beside it shoots";
+}
+
+TEST_F(PressOwnerTest, PressesOnTheLevelsButtonsNeitherAimNorShoot) {
+  // Level 1 reports every shot; the replay reloads the level, so shots are counted there.
+  seconds(0.5f);
+  const int full = arrows();
+  ASSERT_GT(full, 1);
+  auto shots = [this] { return eventsNamed("Level1Force&Angle"); };
 
   tap(middleOf("PauseButton"));
   seconds(0.6f);
-  EXPECT_EQ(arrows(), full) << "a press on pause";
   ASSERT_NE(GameObject::Find("Canvas/PausePanel"), nullptr) << "the pause panel is up";
   tap(middleOf("PausePanel/Sound"));
   tap(middleOf("PausePanel/Sound"));
   tap(middleOf("PausePanel/Resume"));
   seconds(0.6f);
-  EXPECT_EQ(arrows(), full) << "presses on the pause panel's buttons";
   EXPECT_EQ(GameObject::Find("Canvas/PausePanel"), nullptr) << "play resumed";
+  EXPECT_EQ(arrows(), full) << "presses on pause and on the pause panel's buttons";
 
   // A press held on a button and dragged out onto the play area is still the button's.
   down(middleOf("PauseButton"));
@@ -165,12 +174,20 @@ TEST_F(PressOwnerTest, PressesOnButtonsAndTheBannerSpendNoArrow) {
   up({640, 400});
   steps(2);
   EXPECT_EQ(arrows(), full) << "a press that began on pause and ended on the play area";
+  EXPECT_EQ(shots(), 0);
+
+  Global::lastAdDisplayTime = Time::time;  // no ad due: the replay reloads at once
+  tap(middleOf("ReplayButton"));
+  steps(3);
+  EXPECT_EQ(shots(), 0) << "a press on replay";
 
   // A plain tap on the open play area still fires an arrow of no force.
+  seconds(0.5f);
   BowManager::Force = -1.0f;
   tap({640, 400});
   EXPECT_EQ(arrows(), full - 1);
   EXPECT_EQ(BowManager::Force, 0.0f);
+  EXPECT_EQ(shots(), 1);
 }
 
 TEST_F(PressOwnerTest, APressFromBeforeTheLevelsFirstFrameNeitherAimsNorShoots) {
