@@ -1,10 +1,10 @@
 // BowManager: turns the player's drag into an aim and a shot, and BowString, the bow's string
 // drawn as two thin black lines through three points.
 //
-// The player presses on the open play area, drags and releases: the bow points from the finger towards the
-// press point, the nock (`ArrowPoint`) is pulled back with the drag, a dotted hint of the first
-// part of the flight is drawn around the bow, and the release sends "Fire" with a force of
-// clamp(drag, 0, 0.2) x `arrowForce` to the arrow on the bow. A new arrow is put on the bow
+// The player presses on the open play area, drags and releases: the bow points from the finger
+// towards the press point, the nock (`ArrowPoint`) is pulled back with the drag, a dotted hint of
+// the first part of the flight is drawn around the bow, and the release sends "Fire" with a force
+// of clamp(drag, 0, 0.2) x `arrowForce` to the arrow on the bow. A new arrow is put on the bow
 // 0.2 s after each shot while arrows remain. Drags are in normalised screen units (pixels
 // divided by the screen's width and height). Input counts only while the level is `Playing`
 // and arrows are left; otherwise the bow only looks for a completed rewarded video

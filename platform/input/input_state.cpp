@@ -273,9 +273,8 @@ bool InputState::mouseButtonUp(int button) const {
 bool InputState::key(KeyCode code) const {
   if (captured_) return false;
   if (code == KeyCode::None) return false;
-  return std::any_of(heldKeys_.begin(), heldKeys_.end(), [&](const HeldKey& k) {
-    return k.code == code && (trueView_ || !k.taken);
-  });
+  return std::any_of(heldKeys_.begin(), heldKeys_.end(),
+                     [&](const HeldKey& k) { return k.code == code && (trueView_ || !k.taken); });
 }
 
 bool InputState::keyDown(KeyCode code) const {
@@ -298,9 +297,10 @@ bool InputState::keyUp(KeyCode code) const {
 bool InputState::anyKey() const {
   if (captured_) return false;
   const bool keyHeld = std::any_of(heldKeys_.begin(), heldKeys_.end(),
-                                  [this](const HeldKey& k) { return trueView_ || !k.taken; });
+                                   [this](const HeldKey& k) { return trueView_ || !k.taken; });
   bool buttonHeld = false;
-  for (int b = 0; b < kMouseButtons; ++b) buttonHeld = buttonHeld || (mouseHeld_[b] && !hiddenButton(b));
+  for (int b = 0; b < kMouseButtons; ++b)
+    buttonHeld = buttonHeld || (mouseHeld_[b] && !hiddenButton(b));
   return keyHeld || buttonHeld || realFingerDown();
 }
 

@@ -106,9 +106,8 @@ TEST_F(PressOwnerTest, ThePressThatClosesAFullScreenAdNeverReachesTheBow) {
     } else {
       Global::lastAdDisplayTime = Time::time - 91.0f;  // level 3 shows one after 90 s
       clearLevel();
-      ASSERT_TRUE(callOperation(*GameObject::Find("Canvas/GameSuccess/Next")
-                                     ->GetComponent<ui::Button>(),
-                                "Press"));
+      ASSERT_TRUE(callOperation(
+          *GameObject::Find("Canvas/GameSuccess/Next")->GetComponent<ui::Button>(), "Press"));
       seconds(2.6f);  // shown 0.4 s after Next, closable 2 s later
       ASSERT_TRUE(AdTestControl::overlayShowing());
       ASSERT_TRUE(AdTestControl::overlay()->closable());
