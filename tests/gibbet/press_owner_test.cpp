@@ -59,7 +59,7 @@ class PressOwnerTest : public GibbetTest {
     up(at);
     steps(1);
   }
-  // The shot rules of the level: the press must have left every arrow in the quiver.
+  // Arrows left in the quiver.
   static int arrows() { return GIBBET::GameManager::arrowCurrent(); }
   // What a level starts with, from a fresh load of it.
   int arrowsAtTheStartOf(const std::string& level) {
