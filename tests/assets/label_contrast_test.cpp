@@ -238,6 +238,8 @@ TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
        }},
       {"hub", "AllGamesMainScene", [](auto& t) { t.frames(1.5f); }},
       {"how to play", "TutorialGibbets", [](auto& t) { t.frames(1.5f); }},
+      {"showcase", "Showcase", [](auto& t) { t.frames(1.5f); }},
+      {"ad test", "AdTest", [](auto& t) { t.frames(1.5f); }},
       {"level", "1", [](auto& t) { t.frames(1.0f); }},
       {"pause", "1",
        [](auto& t) {
