@@ -10,6 +10,8 @@
 #include "gibbet/gibbet_fixture.h"
 
 #include "gibbet/bow_manager.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ad_test_panel.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,8 +62,7 @@ constexpr double kLeastContrast = 3.0;
 // A pixel whose channels differ by this much in all between the two drawings is a glyph's.
 constexpr int kGlyphDifference = 12;
 
-class LabelContrastTest : public GibbetTest,
-                          public ::testing::WithParamInterface<SystemLanguage> {
+class ContrastTest : public GibbetTest {
  protected:
   void SetUp() override {
     GibbetTest::SetUp();
@@ -217,11 +219,15 @@ class LabelContrastTest : public GibbetTest,
   std::unique_ptr<RenderDevice> device;
 };
 
+class LabelContrastTest : public ContrastTest,
+                          public ::testing::WithParamInterface<SystemLanguage> {};
+class AdCardContrastTest : public ContrastTest {};
+
 // A screen: the scene it is in and how a player comes to it.
 struct ScreenCase {
   const char* name;
   const char* scene;
-  std::function<void(LabelContrastTest&)> reach;
+  std::function<void(ContrastTest&)> reach;
 };
 
 TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
@@ -233,7 +239,7 @@ TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
       {"level select", "Main Menu_Gibbet",
        [](auto& t) {
          t.frames(1.0f);
-         LabelContrastTest::press("Canvas/Menu/Play");
+         ContrastTest::press("Canvas/Menu/Play");
          t.frames(1.5f);
        }},
       {"hub", "AllGamesMainScene", [](auto& t) { t.frames(1.5f); }},
@@ -244,7 +250,7 @@ TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
       {"pause", "1",
        [](auto& t) {
          t.frames(0.5f);
-         LabelContrastTest::press("Canvas/PauseButton");
+         ContrastTest::press("Canvas/PauseButton");
          t.frames(1.5f);
        }},
       {"cleared", "1",
@@ -285,6 +291,114 @@ TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
     start(s.scene);
     s.reach(*this);
     expectReadable(s.name);
+  }
+}
+
+// The local ad network's full-screen house ads are screens a player sees too: the title and the
+// line on each network's card and the label of its button. Each is measured in its band of the
+// card: the colour most of the band shows is what lies under the text; the pixels that differ
+// from it are the glyphs, the strongest third of them the ink.
+double bandContrast(const Image& img, float x0, float y0, float x1, float y1, std::string& what) {
+  std::map<int, int> counts;
+  const auto key = [](const std::uint8_t* p) { return (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3); };
+  const int left = std::max(0, static_cast<int>(x0)), right = std::min(img.width, static_cast<int>(x1));
+  const int top = std::max(0, static_cast<int>(y0)), bottom = std::min(img.height, static_cast<int>(y1));
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) ++counts[key(img.at(x, y))];
+  }
+  const int mode = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                     return a.second < b.second;
+                   })->first;
+  double under[3]{}, n = 0;
+  std::vector<std::pair<int, const std::uint8_t*>> glyphs;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const std::uint8_t* p = img.at(x, y);
+      if (key(p) == mode) {
+        for (int c = 0; c < 3; ++c) under[c] += p[c];
+        ++n;
+      }
+    }
+  }
+  for (double& c : under) c /= n;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      const std::uint8_t* p = img.at(x, y);
+      const int d = static_cast<int>(std::abs(p[0] - under[0]) + std::abs(p[1] - under[1]) +
+                                     std::abs(p[2] - under[2]));
+      if (d >= 60) glyphs.emplace_back(d, p);
+    }
+  }
+  if (glyphs.size() < 20) {
+    what = "no text found";
+    return 0.0;
+  }
+  std::sort(glyphs.begin(), glyphs.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  double ink[3]{};
+  const std::size_t core = glyphs.size() / 3;
+  for (std::size_t i = 0; i < core; ++i) {
+    for (int c = 0; c < 3; ++c) ink[c] += glyphs[i].second[c];
+  }
+  for (double& c : ink) c /= static_cast<double>(core);
+  std::ostringstream out;
+  out << "ink " << static_cast<int>(ink[0]) << "," << static_cast<int>(ink[1]) << ","
+      << static_cast<int>(ink[2]) << " on " << static_cast<int>(under[0]) << ","
+      << static_cast<int>(under[1]) << "," << static_cast<int>(under[2]);
+  what = out.str();
+  return contrast(ink, under);
+}
+
+TEST_F(AdCardContrastTest, EachHouseAdsTitleLineAndButtonStandOutFromTheCard) {
+  struct Case {
+    const char* network;
+    const char* load;  // operations of the ad test screen
+    const char* show;
+  };
+  const Case cases[] = {
+      {"primary", "LoadInterstitial", "ShowInterstitial"},
+      {"second", "LoadSecondNetwork", nullptr},  // shown once it has loaded
+      {"mediation", "ShowMediation", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.network);
+    start("AdTest");
+    frames(0.5f);
+    auto* panel = GameObject::Find("Canvas")->GetComponentInChildren<AdTestPanel>(true);
+    if (!panel) {
+      for (GameObject* root : SceneManager::GetActiveScene().rootObjects()) {
+        if (!panel) panel = root->GetComponentInChildren<AdTestPanel>(true);
+      }
+    }
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(callOperation(*panel, c.load));
+    frames(2.0f);
+    if (c.show) {
+      ASSERT_TRUE(callOperation(*panel, c.show));
+    }
+    frames(0.5f);
+    ASSERT_TRUE(AdTestControl::overlayShowing());
+    engine->system<RenderSystem>()->setDevice(device.get());
+    engine->step(0.0f);
+    const Image shot = device->readPixels();
+    engine->system<RenderSystem>()->setDevice(nullptr);
+    const AdLayout layout = AdLayout::forScreen(shot.width, shot.height);
+    const ScreenRect& card = layout.card;
+    const float s = layout.scale, mid = card.x + card.w / 2;
+    const struct {
+      const char* part;
+      float x0, y0, x1, y1;
+    } bands[] = {
+        {"title", card.x + 130 * s, card.y + 60 * s, card.x + card.w - 130 * s, card.y + 130 * s},
+        {"line", card.x + 60 * s, card.y + 138 * s, card.x + card.w - 60 * s, card.y + 172 * s},
+        {"button", mid - 110 * s, card.y + card.h - 85 * s - 24 * s, mid + 110 * s,
+         card.y + card.h - 85 * s + 18 * s},
+    };
+    for (const auto& b : bands) {
+      std::string what;
+      const double ratio = bandContrast(shot, b.x0, b.y0, b.x1, b.y1, what);
+      EXPECT_GE(ratio, kLeastContrast) << b.part << ": contrast " << ratio << " (" << what << ")";
+    }
+    AdTestControl::closeOverlay();
   }
 }
 
