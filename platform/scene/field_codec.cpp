@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace tw::detail {
 
@@ -35,6 +36,28 @@ void failNumber(const nlohmann::json& in, LoadContext& ctx, const char* type) {
   ctx.fail(std::string("number out of range (a ") + type + " field takes finite numbers up to " +
            (std::string(type) == "float" ? "3.4e38" : "1.8e308") + "), got " +
            (infinite ? std::string("a number too large to hold") : jsonExcerpt(in)));
+}
+
+void checkWithin(const nlohmann::json& in, float bound, LoadContext& ctx) {
+  auto check = [&](const nlohmann::json& v) {
+    const std::optional<double> d = jsonDouble(v);
+    if (d && std::fabs(*d) > static_cast<double>(bound)) {
+      std::ostringstream limit;
+      limit << bound;
+      ctx.fail("out of bounds: this field's numbers lie within -" + limit.str() + ".." +
+               limit.str() + ", got " + jsonExcerpt(in));
+    }
+  };
+  if (!in.is_array()) return check(in);
+  for (const auto& a : in) {
+    if (!a.is_array()) {
+      check(a);
+      continue;
+    }
+    for (const auto& b : a) {
+      if (!b.is_array()) check(b);
+    }
+  }
 }
 
 GameObject* resolveObjectRef(const std::string& ref, LoadContext& ctx) {

@@ -105,6 +105,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 namespace detail {
+// Fails when a number in `in` (a number, or lists of numbers nested at most twice) lies beyond
+// ±bound. Values that are not numbers are left for the field's codec to refuse.
+void checkWithin(const nlohmann::json& in, float bound, LoadContext& ctx);
 // Reads 2..4 numbers; components not given keep their current value.
 void loadFloats(float* out, std::size_t min, std::size_t max, const nlohmann::json& in,
                 LoadContext& ctx);

@@ -73,7 +73,8 @@ nlohmann::json parseJsonText(std::string_view text) {
   checkDepth(text);
   try {
     return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers too large for a double (1e400: "number overflow").
     throw JsonTextError("not valid JSON: " + withoutExceptionName(e.what()));
   }
 }

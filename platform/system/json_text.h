@@ -31,8 +31,8 @@ class JsonTextError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Parses `text`; throws JsonTextError "not valid JSON: ..." or "nests deeper than 128 levels
-// (at line L, column C)".
+// Parses `text`; throws JsonTextError "not valid JSON: ..." (also for a number too large for a
+// double, such as 1e400) or "nests deeper than 128 levels (at line L, column C)".
 nlohmann::json parseJsonText(std::string_view text);
 
 // The compact JSON text of `value` when it is at most `limit` characters, else its first
