@@ -52,7 +52,11 @@ class Reader {
       fail(where,
            std::string("\"") + key + "\" must be a number, got " + detail::describeJson(j[key]));
     const auto f = jsonFloat(j[key]);
-    if (!f) fail(where, std::string("\"") + key + "\" must be a finite number within the range of a float, got " + detail::describeJson(j[key]));
+    if (!f) {
+      fail(where, std::string("\"") + key +
+                      "\" must be a finite number within the range of a float, got " +
+                      detail::describeJson(j[key]));
+    }
     return *f;
   }
 

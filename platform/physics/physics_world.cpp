@@ -321,7 +321,8 @@ void PhysicsWorld::teleport(BodyEntry& e) {
   e.refusedPose = false;
   const float current = b->GetAngle();
   const float angle = current + wrapRadians(e.angle * kDeg2Rad - current);
-  b->SetTransform(toB2(bounds::clamped(e.pose, limits::kMaxCoordinate, componentOf(e), "the position")), angle);
+  const Vec2 pose = bounds::clamped(e.pose, limits::kMaxCoordinate, componentOf(e), "the position");
+  b->SetTransform(toB2(pose), angle);
   if (b->GetType() != b2_staticBody) {
     b->SetAwake(true);
     noteAwake(b);
@@ -1009,7 +1010,9 @@ void PhysicsWorld::removeBroken(Rigidbody2D& rb) {
   std::vector<Collider2D*> attached;
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
     Collider2D* c = colliderOf(f);
-    if (c && std::find(attached.begin(), attached.end(), c) == attached.end()) attached.push_back(c);
+    if (c && std::find(attached.begin(), attached.end(), c) == attached.end()) {
+      attached.push_back(c);
+    }
   }
   removeBody(rb);
   // Its transform keeps the last finite pose; nothing of the broken one is kept.

@@ -10,7 +10,8 @@ namespace {
 // The library's messages start with its own exception name; what follows is what a reader of
 // the message can act on ("parse error at line 1, column 3: ...").
 std::string withoutExceptionName(std::string what) {
-  if (auto pos = what.find("] "); what.rfind("[json.exception", 0) == 0 && pos != std::string::npos) {
+  if (auto pos = what.find("] ");
+      what.rfind("[json.exception", 0) == 0 && pos != std::string::npos) {
     what = what.substr(pos + 2);
   }
   return what;

@@ -105,7 +105,9 @@ const FromCodeCase kFromCode[] = {
      [](GameObject& c) { c.GetComponent<Rigidbody2D>()->setAngularVelocity(kInf); },
      "the angular velocity"},
     {"ForceNaN",
-     [](GameObject& c) { c.GetComponent<Rigidbody2D>()->AddForce({0, kNaN}, ForceMode2D::Impulse); },
+     [](GameObject& c) {
+       c.GetComponent<Rigidbody2D>()->AddForce({0, kNaN}, ForceMode2D::Impulse);
+     },
      "the force"},
     {"TransformNaN", [](GameObject& c) { c.transform().setPosition({kNaN, 0, 0}); },
      "is not finite; the body stays"},

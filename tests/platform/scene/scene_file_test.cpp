@@ -242,7 +242,8 @@ const RefusedCase kRefused[] = {
     {"overflowing_number.json", {"not valid JSON", "number overflow parsing '1e400'"}},
     {"far_position.json",
      {"object 'Rope/Link'", "field 'position'", "out of bounds", "-100000..100000"}},
-    {"huge_size.json", {"object 'Crate'", "component 'BoxCollider2D'", "field 'size'", "out of bounds"}},
+    {"huge_size.json",
+     {"object 'Crate'", "component 'BoxCollider2D'", "field 'size'", "out of bounds"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedSceneTest, ::testing::ValuesIn(kRefused),

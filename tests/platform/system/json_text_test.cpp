@@ -40,6 +40,13 @@ TEST(JsonTextTest, NestingIsLimitedWithWhereAndBracketsInStringsDoNotCount) {
   }
 }
 
+// `n` times "é", two bytes each in UTF-8.
+std::string eAcute(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "\u00e9";
+  return s;
+}
+
 TEST(JsonTextTest, AnExcerptShowsTheStartOfAnyValueWithoutWalkingAllOfIt) {
   struct Case {
     nlohmann::json value;
@@ -52,11 +59,11 @@ TEST(JsonTextTest, AnExcerptShowsTheStartOfAnyValueWithoutWalkingAllOfIt) {
     inner = &inner->back();
   }
   const Case cases[] = {
-      {nlohmann::json::parse(R"({"a": [1, 2.5, "x"], "b": null})"), R"({"a":[1,2.5,"x"],"b":null})"},
+      {nlohmann::json::parse(R"({"a": [1, 2.5, "x"], "b": null})"),
+       R"({"a":[1,2.5,"x"],"b":null})"},
       {std::string(1000000, 'x'), "\"" + std::string(36, 'x') + "..."},
-      // 36 bytes of text would end inside the second byte of the last "é".
-      {nlohmann::json::parse(R"(["\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"])"),
-       "[\"" + [] { std::string s; for (int i = 0; i < 17; ++i) s += "\u00e9"; return s; }() + "..."},
+      // A cut after 37 bytes would end inside the 18th "é": it goes before it.
+      {nlohmann::json::array({eAcute(20)}), "[\"" + eAcute(17) + "..."},
       {std::move(deep), std::string(37, '[') + "..."},
   };
   for (const Case& c : cases) {
