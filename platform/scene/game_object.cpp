@@ -104,6 +104,7 @@ void GameObject::replaceTransform(std::unique_ptr<Transform> t, const TypeInfo& 
   t->parent_ = old->parent_;
   t->children_ = old->children_;
   for (Transform* child : t->children_) child->parent_ = t.get();
+  ++Transform::hierarchyVersion_;
   if (t->parent_) {
     for (Transform*& sibling : t->parent_->children_) {
       if (sibling == old) sibling = t.get();

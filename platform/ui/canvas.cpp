@@ -41,8 +41,7 @@ float Canvas::currentScale() const {
 }
 
 void Canvas::layout() {
-  auto* r = dynamic_cast<RectTransform*>(&transform());
-  if (!r) {
+  if (!transform().isRectTransform()) {
     static bool warned = false;
     if (!warned) {
       warned = true;
@@ -51,6 +50,7 @@ void Canvas::layout() {
     }
     return;
   }
+  auto* r = static_cast<RectTransform*>(&transform());
   if (isRootCanvas()) {
     const int w = Screen::width(), h = Screen::height();
     const float s = scaleFor(w, h);
@@ -66,7 +66,13 @@ void Canvas::layout() {
     const Vec3 at{static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, r->localPosition().z};
     if (r->localPosition() != at) r->setLocalPosition(at);
   }
+  // The setters above laid out what they changed; what they cannot see (new elements, new
+  // parents) needs a walk of the whole tree.
+  const std::uint64_t structure = RectTransform::structureVersion();
+  if (laidOutAt_ == structure && laidOutUnder_ == r) return;
   r->refreshLayout();
+  laidOutAt_ = structure;
+  laidOutUnder_ = r;
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -74,6 +80,7 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::OnEnable() {
+  laidOutUnder_ = nullptr;
   if (UiSystem* ui = UiSystem::current()) ui->addCanvas(*this);
 }
 

@@ -50,7 +50,8 @@ class Canvas : public Behaviour {
   Canvas* rootCanvas();
 
   // Sizes a root canvas to the screen (Screen::width() x Screen::height()) and lays out every
-  // RectTransform below it.
+  // RectTransform below it: the whole tree when an element was made or a parent link changed
+  // since the last layout, else only what resizing the canvas changed.
   void layout();
 
   void OnEnable() override;
@@ -63,6 +64,9 @@ class Canvas : public Behaviour {
  private:
   friend class UiSystem;
   std::uint64_t enableSerial_ = 0;
+  // The structure version of the last whole walk, and the rectangle it walked from.
+  std::uint64_t laidOutAt_ = 0;
+  const RectTransform* laidOutUnder_ = nullptr;
 };
 
 }  // namespace tw
