@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 namespace tw {
 namespace {
@@ -39,12 +40,33 @@ bool sees(const Camera& camera, const Rect2& view, const Entry& e) {
   return view.overlaps(e.bounds);
 }
 
-void collect(Scene& scene, std::vector<Renderer*>& out) {
-  for (GameObject* o : scene.allObjectsInHierarchyOrder()) {
-    if (!o->activeInHierarchy() || o->destroyPending()) continue;
-    for (const auto& c : o->components()) {
-      if (auto* r = dynamic_cast<Renderer*>(c.get())) out.push_back(r);
+// Renderers of active objects in hierarchy order. An inactive object's subtree is inactive too,
+// so the walk does not enter it.
+// Which component types are renderers is looked up once per type: a cast for every component
+// of every frame costs more than the rest of the collection.
+bool isRenderer(std::unordered_map<const TypeInfo*, bool>& types, const Component& c) {
+  auto [it, added] = types.try_emplace(&c.type(), false);
+  if (added) it->second = dynamic_cast<const Renderer*>(&c) != nullptr;
+  return it->second;
+}
+
+void collect(Scene& scene, std::unordered_map<const TypeInfo*, bool>& types,
+             std::vector<Renderer*>& out, std::vector<Transform*>& stack) {
+  stack.clear();
+  for (auto it = scene.rootObjects().rbegin(); it != scene.rootObjects().rend(); ++it)
+    stack.push_back(&(*it)->transform());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& o = t->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    if (!o.destroyPending()) {
+      for (const auto& c : o.components()) {
+        if (isRenderer(types, *c)) out.push_back(static_cast<Renderer*>(c.get()));
+      }
     }
+    const auto& kids = t->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
 }
 
@@ -108,8 +130,8 @@ void RenderSystem::render(Engine& engine) {
 
   // 1. Renderers of active objects; trails and particles move on.
   std::vector<Renderer*> renderers;
-  collect(engine.activeScene(), renderers);
-  collect(engine.persistentScene(), renderers);
+  collect(engine.activeScene(), rendererTypes_, renderers, walk_);
+  collect(engine.persistentScene(), rendererTypes_, renderers, walk_);
   std::vector<Entry> entries;
   entries.reserve(renderers.size());
   for (Renderer* r : renderers) {
@@ -119,10 +141,13 @@ void RenderSystem::render(Engine& engine) {
     Entry e;
     e.renderer = r;
     if (!r->worldBounds(e.bounds)) continue;
-    const int li = layers.indexOf(r->sortingLayerName());
-    e.layer = li >= 0 ? li : defaultLayer;
-    e.order = r->sortingOrder;
-    e.z = r->transform().position().z;
+    // What only the drawing order needs is left out without a device.
+    if (device_) {
+      const int li = layers.indexOf(r->sortingLayerName());
+      e.layer = li >= 0 ? li : defaultLayer;
+      e.order = r->sortingOrder;
+      e.z = r->transform().position().z;
+    }
     e.index = static_cast<int>(entries.size());
     entries.push_back(e);
   }

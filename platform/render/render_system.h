@@ -9,7 +9,8 @@
 //   3. with a device: clears to the first camera's background, draws each camera's visible
 //      renderers back to front (sorting layer, order in layer, farther z, hierarchy order),
 //      then the screen layers (the UI), and ends the frame.
-// Without a device (headless runs) steps 1 and 2 still run, so the game behaves the same.
+// Without a device (headless runs) steps 1 and 2 still run, so the game behaves the same, and
+// nothing of step 3 is done: no sorting keys, no draw lists, no screen layers.
 //
 // Visibility callbacks run after drawing, on components of active objects; they may change or
 // destroy objects as any callback may.
@@ -20,12 +21,15 @@
 #include "platform/scene/ref.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tw {
 
 class Renderer;
 class RenderDevice;
+class Transform;
+class TypeInfo;
 class SpriteImages;
 
 // Something drawn over the world in screen pixels (origin top-left), after every camera.
@@ -72,6 +76,9 @@ class RenderSystem : public EngineSystem {
   DrawList list_;
   FrameStats stats_;
   bool layersChecked_ = false;
+  // Component types known to be renderers or not, and the walk's stack, kept between frames.
+  std::unordered_map<const TypeInfo*, bool> rendererTypes_;
+  std::vector<Transform*> walk_;
 };
 
 }  // namespace tw

@@ -20,11 +20,27 @@ float Canvas::scaleFor(int screenWidth, int screenHeight) const {
   return std::exp2(math::lerp(byWidth, byHeight, math::clamp01(matchWidthOrHeight)));
 }
 
+Canvas::Canvas() {
+  ++changes_;
+}
+
+Canvas::~Canvas() {
+  ++changes_;
+}
+
 bool Canvas::isRootCanvas() const {
+  // Asked several times a frame: the answer holds while no parent link and no canvas changed.
+  const std::uint64_t version = Transform::hierarchyVersion() + changes_;
+  if (rootCheckedAt_ == version) return root_;
+  root_ = true;
   for (const Transform* t = transform().parent(); t; t = t->parent()) {
-    if (t->gameObject().GetComponent<Canvas>()) return false;
+    if (t->gameObject().GetComponent<Canvas>()) {
+      root_ = false;
+      break;
+    }
   }
-  return true;
+  rootCheckedAt_ = version;
+  return root_;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -81,10 +97,12 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::OnEnable() {
   laidOutUnder_ = nullptr;
+  ++changes_;
   if (UiSystem* ui = UiSystem::current()) ui->addCanvas(*this);
 }
 
 void Canvas::OnDisable() {
+  ++changes_;
   if (UiSystem* ui = UiSystem::current()) ui->removeCanvas(*this);
 }
 
