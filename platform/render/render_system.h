@@ -8,7 +8,9 @@
 //      OnBecameInvisible (see renderer.h);
 //   3. with a device: clears to the first camera's background, draws each camera's visible
 //      renderers back to front (sorting layer, order in layer, farther z, hierarchy order),
-//      then the screen layers (the UI), and ends the frame.
+//      then the screen layers (the UI), and ends the frame. A device that prefers images of
+//      sprites (see SpriteImages) gets them from its second frame on: its first frame, often
+//      its only one (a screenshot), draws the meshes.
 // Without a device (headless runs) steps 1 and 2 still run, so the game behaves the same, and
 // nothing of step 3 is done: no sorting keys, no draw lists, no screen layers.
 //
@@ -73,6 +75,9 @@ class RenderSystem : public EngineSystem {
   std::vector<Ref<Renderer>> visible_;
   RenderDevice* device_ = nullptr;
   std::unique_ptr<SpriteImages> spriteImages_;
+  // The device prefers images of sprites (from its second frame on); frames it has drawn.
+  bool imagesWanted_ = false;
+  long framesDrawn_ = 0;
   DrawList list_;
   FrameStats stats_;
   bool layersChecked_ = false;

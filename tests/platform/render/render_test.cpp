@@ -352,6 +352,9 @@ TEST_F(RenderTest, SpriteImagesDrawWhatTheMeshesDraw) {
       makeSprite("Chevron", "chevron", {1.5f, 0, 0}, {0.2f, 0.2f, 0.2f, 0.75f});
   chevron.transform().setLocalEulerZ(30.0f);
   chevron.flipY = true;
+  // The device's first frame draws meshes; images are made from the second on.
+  frame();
+  EXPECT_EQ(device->textureCount(), 0);
   const Image fromImages = frame();
   EXPECT_GT(device->textureCount(), 0);
   MeshOnlyDevice meshes(*device);
