@@ -40,18 +40,24 @@ bool sees(const Camera& camera, const Rect2& view, const Entry& e) {
   return view.overlaps(e.bounds);
 }
 
-// Renderers of active objects in hierarchy order. An inactive object's subtree is inactive too,
-// so the walk does not enter it.
+}  // namespace
+
 // Which component types are renderers is looked up once per type: a cast for every component
-// of every frame costs more than the rest of the collection.
-bool isRenderer(std::unordered_map<const TypeInfo*, bool>& types, const Component& c) {
-  auto [it, added] = types.try_emplace(&c.type(), false);
+// of every frame costs more than the rest of the collection. A small table indexed by the
+// type's address answers almost every question; the map behind it the rest.
+bool RenderSystem::isRenderer(const Component& c) {
+  const TypeInfo* type = &c.type();
+  const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kTypeSlots;
+  if (typeSlots_[slot].first == type) return typeSlots_[slot].second;
+  auto [it, added] = rendererTypes_.try_emplace(type, false);
   if (added) it->second = dynamic_cast<const Renderer*>(&c) != nullptr;
+  typeSlots_[slot] = {type, it->second};
   return it->second;
 }
 
-void collect(Scene& scene, std::unordered_map<const TypeInfo*, bool>& types,
-             std::vector<Renderer*>& out, std::vector<Transform*>& stack) {
+// An inactive object's subtree is inactive too, so the walk does not enter it.
+void RenderSystem::collect(Scene& scene, std::vector<Renderer*>& out) {
+  std::vector<Transform*>& stack = walk_;
   stack.clear();
   for (auto it = scene.rootObjects().rbegin(); it != scene.rootObjects().rend(); ++it)
     stack.push_back(&(*it)->transform());
@@ -62,13 +68,15 @@ void collect(Scene& scene, std::unordered_map<const TypeInfo*, bool>& types,
     if (!o.activeInHierarchy()) continue;
     if (!o.destroyPending()) {
       for (const auto& c : o.components()) {
-        if (isRenderer(types, *c)) out.push_back(static_cast<Renderer*>(c.get()));
+        if (isRenderer(*c)) out.push_back(static_cast<Renderer*>(c.get()));
       }
     }
     const auto& kids = t->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
 }
+
+namespace {
 
 void notify(Renderer& r, bool visible) {
   GameObject& o = r.gameObject();
@@ -131,8 +139,8 @@ void RenderSystem::render(Engine& engine) {
 
   // 1. Renderers of active objects; trails and particles move on.
   std::vector<Renderer*> renderers;
-  collect(engine.activeScene(), rendererTypes_, renderers, walk_);
-  collect(engine.persistentScene(), rendererTypes_, renderers, walk_);
+  collect(engine.activeScene(), renderers);
+  collect(engine.persistentScene(), renderers);
   std::vector<Entry> entries;
   entries.reserve(renderers.size());
   for (Renderer* r : renderers) {

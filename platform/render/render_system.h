@@ -22,6 +22,8 @@
 #include "platform/scene/engine_system.h"
 #include "platform/scene/ref.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +32,8 @@ namespace tw {
 
 class Renderer;
 class RenderDevice;
+class Component;
+class Scene;
 class Transform;
 class TypeInfo;
 class SpriteImages;
@@ -81,7 +85,12 @@ class RenderSystem : public EngineSystem {
   DrawList list_;
   FrameStats stats_;
   bool layersChecked_ = false;
+  // Renderers of active objects in hierarchy order; an inactive object's subtree is skipped.
+  void collect(Scene& scene, std::vector<Renderer*>& out);
+  bool isRenderer(const Component& c);
   // Component types known to be renderers or not, and the walk's stack, kept between frames.
+  static constexpr std::size_t kTypeSlots = 64;
+  std::array<std::pair<const TypeInfo*, bool>, kTypeSlots> typeSlots_{};
   std::unordered_map<const TypeInfo*, bool> rendererTypes_;
   std::vector<Transform*> walk_;
 };
