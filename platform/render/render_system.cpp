@@ -47,7 +47,8 @@ bool sees(const Camera& camera, const Rect2& view, const Entry& e) {
 // type's address answers almost every question; the map behind it the rest.
 bool RenderSystem::isRenderer(const Component& c) {
   const TypeInfo* type = &c.type();
-  const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kTypeSlots;
+  const std::size_t slot =
+      (reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - kTypeSlotBits);
   if (typeSlots_[slot].first == type) return typeSlots_[slot].second;
   auto [it, added] = rendererTypes_.try_emplace(type, false);
   if (added) it->second = dynamic_cast<const Renderer*>(&c) != nullptr;

@@ -89,7 +89,8 @@ class RenderSystem : public EngineSystem {
   void collect(Scene& scene, std::vector<Renderer*>& out);
   bool isRenderer(const Component& c);
   // Component types known to be renderers or not, and the walk's stack, kept between frames.
-  static constexpr std::size_t kTypeSlots = 64;
+  static constexpr int kTypeSlotBits = 8;
+  static constexpr std::size_t kTypeSlots = std::size_t{1} << kTypeSlotBits;
   std::array<std::pair<const TypeInfo*, bool>, kTypeSlots> typeSlots_{};
   std::unordered_map<const TypeInfo*, bool> rendererTypes_;
   std::vector<Transform*> walk_;
