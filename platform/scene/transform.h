@@ -86,7 +86,6 @@ class Transform : public Component {
  protected:
   // Lets a derived transform (a UI rectangle) copy the pose of the one it replaces.
   void copyPoseFrom(const Transform& other);
-  bool isRect_ = false;
 
  private:
   friend class GameObject;
@@ -100,6 +99,10 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   static inline std::uint64_t hierarchyVersion_ = 0;
+
+ protected:
+  // Set by RectTransform (after the pose, which the physics sync reads in a tight loop).
+  bool isRect_ = false;
 };
 
 }  // namespace tw
