@@ -39,13 +39,7 @@ class LevelUiTest : public GibbetTest {
     AudioListener::pause = false;
     GibbetTest::TearDown();
   }
-  void load(const std::string& scene) {
-    engine.reset();
-    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
-    Physics2D::setGravity({0, -9.81f});
-    engine->loadSceneNow(scene);
-    steps(1);
-  }
+  void load(const std::string& scene) { loadShipped(scene); }
   static GameObject* shown(const std::string& name) { return GameObject::Find("Canvas/" + name); }
   static void press(const std::string& path) {
     GameObject* o = GameObject::Find("Canvas/" + path);
@@ -133,7 +127,7 @@ TEST_F(LevelUiTest, ASecondEmptyQuiverReportFailsTheLevelASecondLaterWhileTheOff
   EXPECT_NE(shown("OutOfArrow"), nullptr);
 }
 
-TEST_F(LevelUiTest, PauseStopsTheBowAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
+TEST_F(LevelUiTest, PauseStopsTheGameAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
   using GameState = GIBBET::GameManager::GameState;
   keyDown(KeyCode::Escape);
   steps(1);
@@ -149,7 +143,7 @@ TEST_F(LevelUiTest, PauseStopsTheBowAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
   EXPECT_EQ(shown("ReplayButton"), nullptr);
   const float time = Time::time;
   seconds(0.5f);
-  EXPECT_GT(Time::time, time) << "time keeps running";
+  EXPECT_EQ(Time::time, time) << "the game's time stands still";
   keyDown(KeyCode::Escape);
   steps(1);
   EXPECT_EQ(GIBBET::GameManager::CurrentState(), GameState::Playing);
