@@ -103,8 +103,13 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::setDevice(RenderDevice* device) {
   device_ = device;
   spriteImages_.reset();
-  imagesWanted_ = device_ && device_->prefersImages();
-  framesDrawn_ = 0;
+  if (device_ && device_->prefersImages() && useSpriteImages_)
+    spriteImages_ = std::make_unique<SpriteImages>(*device_);
+}
+
+void RenderSystem::useSpriteImages(bool use) {
+  useSpriteImages_ = use;
+  setDevice(device_);
 }
 
 RenderSystem* RenderSystem::current() {
@@ -194,11 +199,6 @@ void RenderSystem::render(Engine& engine) {
 
   // 3. Drawing.
   if (device_) {
-    // Sprite images pay off over many frames; the device's first frame (often its only one, a
-    // screenshot) draws the meshes, which costs less than rasterising an image of each first.
-    if (imagesWanted_ && !spriteImages_ && framesDrawn_ > 0)
-      spriteImages_ = std::make_unique<SpriteImages>(*device_);
-    ++framesDrawn_;
     const int w = device_->width(), h = device_->height();
     Color clear{0.0f, 0.0f, 0.0f, 1.0f};
     if (!cameras.empty() && cameras.front()->clearFlags == CameraClearFlags::SolidColor) {

@@ -8,9 +8,7 @@
 //      OnBecameInvisible (see renderer.h);
 //   3. with a device: clears to the first camera's background, draws each camera's visible
 //      renderers back to front (sorting layer, order in layer, farther z, hierarchy order),
-//      then the screen layers (the UI), and ends the frame. A device that prefers images of
-//      sprites (see SpriteImages) gets them from its second frame on: its first frame, often
-//      its only one (a screenshot), draws the meshes.
+//      then the screen layers (the UI), and ends the frame.
 // Without a device (headless runs) steps 1 and 2 still run, so the game behaves the same, and
 // nothing of step 3 is done: no sorting keys, no draw lists, no screen layers.
 //
@@ -61,6 +59,10 @@ class RenderSystem : public EngineSystem {
   // Not owned; must outlive its use here (or be unset first). Null: draw nothing.
   void setDevice(RenderDevice* device);
   RenderDevice* device() const { return device_; }
+  // Whether a device that prefers images of sprites (see SpriteImages) gets them; on by
+  // default. Images pay off over many frames: a device that draws one frame only (a
+  // screenshot of the first frame) draws the meshes faster than it makes the images.
+  void useSpriteImages(bool use);
 
   // Layers draw in the order they were added. Not owned; remove before destroying.
   void addScreenLayer(ScreenLayer* layer);
@@ -79,9 +81,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Ref<Renderer>> visible_;
   RenderDevice* device_ = nullptr;
   std::unique_ptr<SpriteImages> spriteImages_;
-  // The device prefers images of sprites (from its second frame on); frames it has drawn.
-  bool imagesWanted_ = false;
-  long framesDrawn_ = 0;
+  bool useSpriteImages_ = true;
   DrawList list_;
   FrameStats stats_;
   bool layersChecked_ = false;
