@@ -164,6 +164,7 @@ void RenderSystem::render(Engine& engine) {
       e.z = r->transform().position().z;
     }
     e.index = static_cast<int>(entries.size());
+    r->candidateIn_ = renderSerial_ + 1;
     entries.push_back(e);
   }
 
@@ -191,11 +192,13 @@ void RenderSystem::render(Engine& engine) {
   for (const Ref<Renderer>& ref : visible_) {
     Renderer* r = ref.get();
     if (!r || !r->visible_) continue;
-    if (std::find(nowVisible.begin(), nowVisible.end(), ref) != nowVisible.end()) continue;
+    // Still visible: a candidate of this frame (those not seen were turned off above).
+    if (r->candidateIn_ == renderSerial_ + 1) continue;
     r->visible_ = false;
     changes.emplace_back(ref, false);
   }
   visible_ = std::move(nowVisible);
+  ++renderSerial_;
 
   // 3. Drawing.
   if (device_) {

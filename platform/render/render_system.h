@@ -82,6 +82,8 @@ class RenderSystem : public EngineSystem {
   RenderDevice* device_ = nullptr;
   std::unique_ptr<SpriteImages> spriteImages_;
   bool useSpriteImages_ = true;
+  // Counts render phases; a renderer notes the one it was last a candidate in.
+  std::uint64_t renderSerial_ = 0;
   DrawList list_;
   FrameStats stats_;
   bool layersChecked_ = false;
