@@ -4,6 +4,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/type_registry.h"
+#include "platform/scene/world_limits.h"
 #include "platform/system/log.h"
 
 #include <algorithm>
@@ -226,7 +227,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 TW_COMPONENT(Transform)
     .property<Vec3>("position", &Transform::localPosition, &Transform::setLocalPosition)
+    .within(limits::kMaxCoordinate)
     .property<float>("rotation", &Transform::localEulerZ, &Transform::setLocalEulerZ)
-    .property<Vec3>("scale", &Transform::localScale, &Transform::setLocalScale);
+    .property<Vec3>("scale", &Transform::localScale, &Transform::setLocalScale)
+    .within(limits::kMaxExtent);
 
 }  // namespace tw
