@@ -89,6 +89,7 @@ GameObject& SceneBuilder::buildObject(const nlohmann::json& spec, Transform* par
   if (parent) {
     o.transform().parent_ = parent;
     parent->children_.push_back(&o.transform());
+    ++Transform::hierarchyVersion_;
   } else {
     scene_.addRoot(o);
   }

@@ -187,6 +187,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     self.scene().removeRoot(self);
   }
   parent_ = parent;
+  ++hierarchyVersion_;
   if (parent_) {
     parent_->children_.push_back(this);
     Scene& target = parent_->gameObject().scene();
