@@ -62,6 +62,8 @@ void writeRows(const fs::path& file, std::string_view input) {
   check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
                            &insert, nullptr),
         db, "prepare");
+  // This writer stands for any other program; it needs no durability of its own.
+  check(sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr), db, "pragma");
   check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
   while (!input.empty()) {
     std::size_t end = input.find('\n');
