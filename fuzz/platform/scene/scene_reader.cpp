@@ -2,7 +2,8 @@
 // the engine loads a scene (AssetLibrary::readJson, then SceneBuilder::buildScene) against the
 // shipped assets, so that template instances, component types and their fields resolve as in the
 // game. A refused file must end in a SceneLoadError; anything else escaping, or a sanitizer
-// report, is a fault.
+// report, is a fault. Each root of an accepted file is then cloned the way Instantiate clones a
+// live object (describeForClone, built again): the clone of an accepted object must be accepted.
 //
 // The engine and the asset library are made once; each input costs one file write and the build.
 #include "fuzz/support/fuzz_support.h"
@@ -16,8 +17,10 @@
 #include "platform/scene/serialization_context.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -58,7 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     builder.buildScene(tw::AssetLibrary::readJson(r.file));
   } catch (const tw::SceneLoadError&) {
+    builder.discard();
+    return 0;
   }
+  const std::vector<tw::GameObject*> roots = scene.rootObjects();
+  tw::SceneBuilder clones(scene, "copy of Fuzz.json", r.assets.get());
+  for (tw::GameObject* root : roots) {
+    try {
+      clones.buildTree(tw::describeForClone(*root), nullptr);
+    } catch (const tw::SceneLoadError& e) {
+      std::fprintf(stderr, "scene_reader: the clone of an accepted object is refused: %s\n", e.what());
+      std::abort();
+    }
+  }
+  clones.discard();
   builder.discard();
   return 0;
 }
