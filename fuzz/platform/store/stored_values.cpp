@@ -104,7 +104,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader& r = reader();
-  fs::copy_file(r.empty, r.file, fs::copy_options::overwrite_existing);
+  // Nothing of the last input stays behind (journal files, or a copy the store set aside).
+  for (const auto& entry : fs::directory_iterator(r.folder)) fs::remove_all(entry.path());
+  fs::copy_file(r.empty, r.file);
   writeRows(r.file, std::string_view(reinterpret_cast<const char*>(data), size));
   try {
     tw::PlayerPrefs::open(r.folder);
