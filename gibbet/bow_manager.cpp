@@ -11,6 +11,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/time.h"
 #include "platform/scene/type_registry.h"
 #include "platform/system/log.h"
 #include "platform/system/screen.h"
@@ -40,7 +41,13 @@ tw::Vec2 BowManager::GetForceFrom(tw::Vec2 from, tw::Vec2 to) {
   return (from - to) * 100.0f;
 }
 
+bool BowManager::pressIsTheBows() const {
+  // Presses delivered in the level's first frame were made before it was ever on the screen.
+  return !tw::Input::pointerPressClaimed() && tw::Input::pointerPressFrame() > firstFrame_;
+}
+
 void BowManager::Start() {
+  firstFrame_ = tw::Time::frameCount;
   SpawnArrow();
   if (LevelsHandler_Gibbet::level > 0) {
     if (tw::Transform* direction = ArrowDirection.get()) direction->gameObject().SetActive(false);
@@ -57,11 +64,12 @@ void BowManager::Update() {
   using GameState = GIBBET::GameManager::GameState;
   if (GIBBET::GameManager::CurrentState() == GameState::Playing &&
       GIBBET::GameManager::arrowCurrent() >= 1) {
-    if (tw::Input::GetButtonDown("Fire1")) {
+    const bool ours = pressIsTheBows();
+    if (ours && tw::Input::GetButtonDown("Fire1")) {
       isDragging = true;
       pos1 = pointerNormalised();
     }
-    if (tw::Input::GetButtonUp("Fire1")) {
+    if (ours && tw::Input::GetButtonUp("Fire1")) {
       StartCoroutine(stringEffect());
       isDragging = false;
       if (tw::GameObject* parent = trajParent.get()) tw::Destroy(parent);

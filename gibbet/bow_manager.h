@@ -1,14 +1,20 @@
 // BowManager: turns the player's drag into an aim and a shot, and BowString, the bow's string
 // drawn as two thin black lines through three points.
 //
-// The player presses anywhere, drags and releases: the bow points from the finger towards the
-// press point, the nock (`ArrowPoint`) is pulled back with the drag, a dotted hint of the first
-// part of the flight is drawn around the bow, and the release sends "Fire" with a force of
-// clamp(drag, 0, 0.2) x `arrowForce` to the arrow on the bow. A new arrow is put on the bow
+// The player presses on the open play area, drags and releases: the bow points from the finger
+// towards the press point, the nock (`ArrowPoint`) is pulled back with the drag, a dotted hint of
+// the first part of the flight is drawn around the bow, and the release sends "Fire" with a force
+// of clamp(drag, 0, 0.2) x `arrowForce` to the arrow on the bow. A new arrow is put on the bow
 // 0.2 s after each shot while arrows remain. Drags are in normalised screen units (pixels
 // divided by the screen's width and height). Input counts only while the level is `Playing`
 // and arrows are left; otherwise the bow only looks for a completed rewarded video
 // (GAdScript::GiveReward), which sets the count to 3 and puts a new arrow on the bow.
+//
+// Only the bow's own presses start or end a drag: a press that went to a control of the UI
+// (pause, replay, a panel's buttons), that a banner or a full-screen ad took, or that was made
+// before the level was first on the screen (held over from the previous scene, or delivered in
+// the level's first frame, as a second tap on the previous level's Next is) neither starts a
+// drag nor fires. A plain tap on the open play area still fires an arrow of no force.
 #pragma once
 
 #include "platform/render/line_renderer.h"
@@ -64,6 +70,10 @@ class BowManager : public tw::Behaviour {
   tw::Routine stringEffect();
   tw::Routine nextArrow();
   static tw::Vec2 pointerNormalised();
+  // The current press of the pointer began on the play area of this level once it was shown.
+  bool pressIsTheBows() const;
+
+  int firstFrame_ = 0;  // the frame of Start: presses until then were made before the level
 };
 
 class BowString : public tw::Behaviour {

@@ -263,6 +263,18 @@ void UIGamePause::Pause() {
   setActive(pauseButton, !isPause);
   setActive(replayButton, !isPause);
   gameObject().SetActive(isPause);
+  // After the panel is shown: showing a panel may set the time scale itself.
+  if (isPause) {
+    timeScaleBeforePause_ = tw::Time::timeScale;
+    tw::Time::timeScale = 0.0f;
+  } else {
+    tw::Time::timeScale = timeScaleBeforePause_;
+  }
+}
+
+void UIGamePause::OnDestroy() {
+  // Leaving the level while paused must not leave the next scene without time.
+  if (isPause) tw::Time::timeScale = timeScaleBeforePause_;
 }
 
 void UIGamePause::Sound() {

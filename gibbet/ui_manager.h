@@ -9,8 +9,11 @@
 //
 // UIGameSuccess runs the star sequence each time the cleared panel is shown: the earned stars
 // are arrows left + 1, at most 3; the stored best in "levelStars" (indexed by the level counter)
-// never goes down. UIGamePause pauses the level (state Pause; time keeps running) and switches
-// sound and music. UI is the in-level readout. LEVEL_CONTROLLER is the failed panel's replay
+// never goes down. UIGamePause pauses the level and switches sound and music: while it is paused
+// the game's time stands still (Time::timeScale 0, so the victims' health and struggle clips,
+// arrows, physics, scenery and every wait on game time stop with it) and the level's state is
+// Pause; resuming gives back the time scale that was in force, and so does the panel's end
+// while paused (a scene load from its home button). The pause panel animates on real time. UI is the in-level readout. LEVEL_CONTROLLER is the failed panel's replay
 // button, GameOverAssignments the last-level caption.
 #pragma once
 
@@ -97,6 +100,10 @@ class UIGamePause : public tw::Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
+
+ private:
+  float timeScaleBeforePause_ = 1.0f;
 };
 
 class UIGameFail : public tw::Behaviour {

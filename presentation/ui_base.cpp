@@ -76,7 +76,7 @@ void UIBase::fadeIn(tw::Transform& element, float delay, float duration) {
   if (!needFade) return;
   for (tw::ui::Graphic* g : fadedGraphics(element)) {
     tw::Tween::kill(*g);
-    tw::Tween::fade(*g, 1.0f, duration).from(0.0f).delay(delay).ease(momentEaseIn);
+    tw::Tween::fade(*g, 1.0f, duration).from(0.0f).delay(delay).ease(momentEaseIn).realtime(unscaledTime);
   }
 }
 
@@ -84,13 +84,14 @@ void UIBase::fadeOut(tw::Transform& element, float duration) {
   if (!needFade) return;
   for (tw::ui::Graphic* g : fadedGraphics(element)) {
     tw::Tween::kill(*g);
-    tw::Tween::fade(*g, 0.0f, duration).ease(momentEaseOut);
+    tw::Tween::fade(*g, 0.0f, duration).ease(momentEaseOut).realtime(unscaledTime);
   }
 }
 
 void UIBase::OnEnable() {
   // A hide cut short by this show must not hide the panel when its time comes.
   CancelInvoke("OnCompleteTween");
+  pendingComplete_.kill();
   if (needBtnOpenSound) tw::Time::timeScale = 1.0f;
   for (const Directional& d : directional_) {
     const UiElementSet& set = this->*d.set;
@@ -102,7 +103,7 @@ void UIBase::OnEnable() {
       const tw::Vec3 place = placeOf(d, i, *e);
       tw::Tween::kill(*e);
       e->setLocalPosition(place + d.away * set.distance);
-      tw::Tween::moveLocal(*e, place, set.time).delay(delay).ease(momentEaseIn);
+      tw::Tween::moveLocal(*e, place, set.time).delay(delay).ease(momentEaseIn).realtime(unscaledTime);
     }
   }
   for (std::size_t i = 0; i < onlyFadeElements.elements.size(); ++i) {
@@ -117,7 +118,8 @@ void UIBase::OnEnable() {
     tw::Tween::scale(*e, 1.0f, scaleElements.time)
         .from(0.0f)
         .delay(scaleElements.delayOf(i))
-        .ease(momentEaseIn);
+        .ease(momentEaseIn)
+        .realtime(unscaledTime);
   }
 }
 
@@ -131,14 +133,23 @@ void UIBase::TweenOutAllElements() {
       if (!e) continue;
       if (set.needFade) fadeOut(*e, set.time);
       tw::Tween::kill(*e);
-      tw::Tween::moveLocal(*e, placeOf(d, i, *e) + d.away * set.distance, set.time).ease(momentEaseOut);
+      tw::Tween::moveLocal(*e, placeOf(d, i, *e) + d.away * set.distance, set.time)
+          .ease(momentEaseOut)
+          .realtime(unscaledTime);
     }
   }
   if (!onlyFadeElements.elements.empty()) total += onlyFadeElements.time;
   for (const auto& ref : onlyFadeElements.elements) {
     if (tw::Transform* e = ref.get()) fadeOut(*e, onlyFadeElements.time);
   }
-  Invoke("OnCompleteTween", total + kCompleteMargin);
+  if (unscaledTime) {
+    pendingComplete_.kill();
+    pendingComplete_ = tw::Tween::wait(total + kCompleteMargin).realtime().link(*this).onComplete([this] {
+      OnCompleteTween();
+    });
+  } else {
+    Invoke("OnCompleteTween", total + kCompleteMargin);
+  }
 }
 
 void UIBase::OnCompleteTween() {
@@ -160,7 +171,9 @@ void UIBase::ScaleLoopObjects() {
     tw::Transform* e = ref.get();
     if (!e) continue;
     tw::Tween::kill(*e, true);  // a second call restarts the pulse from rest
-    tw::Tween::punchScale(*e, {0.1f, 0.1f, 0.1f}, 1.0f, 1, 1.0f).loops(-1, tw::LoopType::Yoyo);
+    tw::Tween::punchScale(*e, {0.1f, 0.1f, 0.1f}, 1.0f, 1, 1.0f)
+        .loops(-1, tw::LoopType::Yoyo)
+        .realtime(unscaledTime);
   }
 }
 
@@ -190,6 +203,7 @@ TW_COMPONENT(UIBase)
     .field("outDelay", &UIBase::outDelay)
     .field("needFade", &UIBase::needFade)
     .field("IsScaleAnim", &UIBase::IsScaleAnim)
+    .field("unscaledTime", &UIBase::unscaledTime)
     .message("TweenOutAllElements", &UIBase::TweenOutAllElements)
     .message("OnCompleteTween", &UIBase::OnCompleteTween)
     .message("ScaleLoopObjects", &UIBase::ScaleLoopObjects)

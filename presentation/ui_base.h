@@ -23,6 +23,9 @@
 //   (punch 0.1 on each axis, 1 s, one vibration, elasticity 1, back and forth);
 //   StopScaleLoopObjects kills the elements' tweens, leaving them at their resting scale.
 //
+// With unscaledTime every animation of the panel, and the hide's completion, runs on real time,
+// so a panel shown while the game's time stands still (a pause) still animates.
+//
 // An element's place is its local position when the panel first wakes; later shows and hides
 // start from it even when an earlier animation was cut short, and a show cancels the pending
 // completion of a hide it interrupts. Each animation first kills the
@@ -35,6 +38,7 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
 
 #include <vector>
 
@@ -82,6 +86,7 @@ class UIBase : public CommonUIActions {
   float outDelay = 0.1f;  // seconds; kept for the scenes, the animations do not use it
   bool needFade = true;
   bool IsScaleAnim = false;
+  bool unscaledTime = false;
 
   void Awake() override;
   void OnEnable() override;
@@ -102,4 +107,6 @@ class UIBase : public CommonUIActions {
   void fadeOut(tw::Transform& element, float duration);
 
   std::vector<Directional> directional_;
+  // The real-time completion of a hide, while one is waiting.
+  tw::Tween pendingComplete_;
 };

@@ -30,7 +30,9 @@
 namespace tw::tools {
 
 struct Shot {
-  int pressFrame = 1;
+  // Frame 1 is the level's first frame, whose presses the bow leaves alone (they were made
+  // before the level was on screen), so the earliest shot that fires is pressed on frame 2.
+  int pressFrame = 2;
   Vec2 press{};
   Vec2 release{};
   // The frame the bow fires on: the release, two frames after the press.

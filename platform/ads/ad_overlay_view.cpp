@@ -33,15 +33,15 @@ const HouseAd& houseAdOf(AdNetwork network) {
   static const HouseAd primary{"Gibbet",
                                "Cut the ropes, save them all!",
                                {"girl_normal", "bow_strung", "puppy_normal"},
-                               {0.33f, 0.62f, 0.86f, 1}};
+                               {0.16f, 0.42f, 0.70f, 1}};
   static const HouseAd second{"Slingshot",
                               "Knock every bottle down!",
                               {"slingshot", "bottle_green", "bottle_blue", "bottle_brown"},
-                              {0.95f, 0.66f, 0.32f, 1}};
+                              {0.72f, 0.36f, 0.10f, 1}};
   static const HouseAd mediation{"Free gifts",
                                  "Unlock the prize stages!",
                                  {"gift_box", "coin", "gift_box_open"},
-                                 {0.55f, 0.42f, 0.80f, 1}};
+                                 {0.45f, 0.32f, 0.70f, 1}};
   switch (network) {
     case AdNetwork::Second:
       return second;
@@ -174,7 +174,7 @@ void AdOverlayView::drawScreen(DrawList& list, int width, int height) {
   const ScreenRect play{card.x + card.w / 2 - 150 * s, card.y + card.h - 130 * s, 300 * s, 90 * s};
   drawSprite(list, sprite("button_green"), play, true);
   drawImageCentred(list, text("Play now", static_cast<int>(36 * s), true), play.x + play.w / 2,
-                   play.y + play.h / 2 - 3 * s, kWhite);
+                   play.y + play.h / 2 - 3 * s, kInk);
   const ScreenRect badge{card.x + 52 * s, card.y + 52 * s, 64 * s, 34 * s};
   fillRect(list, badge, kBadge, 8 * s);
   drawImageCentred(list, text("Ad", static_cast<int>(24 * s), true), badge.x + badge.w / 2,

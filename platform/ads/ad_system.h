@@ -10,7 +10,8 @@
 //
 // It is also the input system's capture: it reads each frame's true press and back key, and
 // holds the input from the game and the UI while a full-screen ad shows, and for a press that
-// lands on a banner's strip.
+// lands on a banner's strip; a press it took stays the ads' until released (the tap that closes
+// an ad never reaches the game, not even its release).
 #pragma once
 
 #include "platform/ads/ad_overlay_view.h"

@@ -46,6 +46,16 @@ bool Input::GetMouseButtonUp(int button) {
   return s && s->mouseButtonUp(button);
 }
 
+int Input::pointerPressFrame() {
+  const InputState* s = state();
+  return s ? s->pointerPressFrame() : 0;
+}
+
+bool Input::pointerPressClaimed() {
+  const InputState* s = state();
+  return s && s->pointerPressClaimed();
+}
+
 Vec3 Input::mousePosition() {
   const InputState* s = state();
   return s ? Vec3(s->pointerPosition(), 0.0f) : Vec3{};

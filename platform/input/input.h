@@ -2,8 +2,9 @@
 //
 // Everything reads the current engine's InputSystem state, which changes only at the start of a
 // frame (see input_state.h): every component sees the same values all frame, and reading never
-// consumes a press, so UI and world input both see it. With no engine running every query reads
-// as "nothing held, no touches".
+// consumes a press, so UI and world input both see it (pointerPressClaimed() tells which presses
+// went to the UI). A press a full-screen ad or a banner took reads as never made. With no engine
+// running every query reads as "nothing held, no touches".
 //
 // - Mouse button 0 is the primary pointer: the left mouse button or the first finger. "Fire1"
 //   is the same button. Buttons 1 (right) and 2 (middle) are the mouse's only.
@@ -30,6 +31,13 @@ struct Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static Vec3 mousePosition();
+  // The current press of the primary pointer (held, or released this frame; the last one while
+  // none is): the engine frame it went down in (Time::frameCount then; 0 before any press), and
+  // whether a layer above the world claimed it: the UI routed it to one of its controls, or a
+  // banner or a full-screen ad took it. The world still reads every press the UI takes; world
+  // input that should leave such presses alone asks here.
+  static int pointerPressFrame();
+  static bool pointerPressClaimed();
 
   // Virtual buttons by name; "Fire1" is the only one. Another name is logged (once per name) as
   // an error and reads false.

@@ -8,7 +8,7 @@ void InputState::push(const InputEvent& event) {
   queue_.push_back(event);
 }
 
-void InputState::beginFrame(double realClock) {
+void InputState::beginFrame(double realClock, int frame) {
   // Touches reported as ended or canceled last frame have had their one frame in the list.
   std::erase_if(fingers_, [](const Finger& f) { return f.ended || f.canceled; });
   for (Finger& f : fingers_) {
@@ -18,8 +18,14 @@ void InputState::beginFrame(double realClock) {
   bool mouseBefore[kMouseButtons];
   std::copy(std::begin(mouseHeld_), std::end(mouseHeld_), mouseBefore);
   const bool pointerBefore = mouseHeld_[0] || primaryHeld();
+  // A taken button that was up at the end of the last frame has had its hidden release.
+  if (!pointerBefore) takenButton_[0] = false;
+  for (int b = 1; b < kMouseButtons; ++b) {
+    if (!mouseBefore[b]) takenButton_[b] = false;
+  }
   keysDown_.clear();
   keysUp_.clear();
+  takenKeysUp_.clear();
   rawKeyWentDown_ = false;
   fingerBegan_ = false;
   changed_.clear();
@@ -33,6 +39,10 @@ void InputState::beginFrame(double realClock) {
   const bool pointerHeld = mouseHeld_[0] || primaryHeld();
   pointerDown_ = !pointerBefore && pointerHeld;
   pointerUp_ = pointerBefore && !pointerHeld;
+  if (pointerDown_) {
+    pressFrame_ = frame;
+    pressClaimed_ = false;
+  }
 
   touches_.clear();
   for (Finger& f : fingers_) {
@@ -57,6 +67,19 @@ void InputState::beginFrame(double realClock) {
     }
     touches_.push_back(t);
   }
+  buildVisibleTouches();
+}
+
+void InputState::buildVisibleTouches() {
+  visibleTouches_.clear();
+  for (std::size_t i = 0; i < fingers_.size() && i < touches_.size(); ++i) {
+    if (!fingers_[i].taken) visibleTouches_.push_back(touches_[i]);
+  }
+}
+
+const std::vector<Touch>& InputState::touches() const {
+  if (captured_) return canceledTouches_;
+  return trueView_ ? touches_ : visibleTouches_;
 }
 
 InputState::ControlId InputState::controlOf(const InputEvent& e) {
@@ -152,7 +175,9 @@ bool InputState::apply(const InputEvent& e) {
       auto held = std::find_if(heldKeys_.begin(), heldKeys_.end(),
                                [&](const HeldKey& k) { return k.rawKey == e.rawKey; });
       if (held == heldKeys_.end()) break;
-      if (held->code != KeyCode::None) keysUp_.push_back(held->code);
+      if (held->code != KeyCode::None) {
+        (held->taken ? takenKeysUp_ : keysUp_).push_back(held->code);
+      }
       heldKeys_.erase(held);
       changed_.push_back(control);
       break;
@@ -220,30 +245,28 @@ bool InputState::primaryHeld() const {
 }
 
 bool InputState::realFingerDown() const {
-  return std::any_of(fingers_.begin(), fingers_.end(),
-                     [](const Finger& f) { return !f.emulated && !f.ended && !f.canceled; });
+  return std::any_of(fingers_.begin(), fingers_.end(), [this](const Finger& f) {
+    return !f.emulated && !f.ended && !f.canceled && (trueView_ || !f.taken);
+  });
 }
 
 bool InputState::mouseButton(int button) const {
-  if (captured_) return false;
+  if (captured_ || button < 0 || button >= kMouseButtons || hiddenButton(button)) return false;
   if (button == 0) return mouseHeld_[0] || primaryHeld();
-  if (button < 0 || button >= kMouseButtons) return false;
   return mouseHeld_[button];
 }
 
 bool InputState::mouseButtonDown(int button) const {
-  if (captured_) return false;
+  if (captured_ || button < 0 || button >= kMouseButtons || hiddenButton(button)) return false;
   if (button == 0) return pointerDown_;
-  if (button < 0 || button >= kMouseButtons) return false;
   return buttonDown_[button];
 }
 
 bool InputState::mouseButtonUp(int button) const {
-  if (captured_) {
-    return captureBegan_ && button >= 0 && button < kMouseButtons && heldAtCapture_[button];
-  }
-  if (button == 0) return pointerUp_;
   if (button < 0 || button >= kMouseButtons) return false;
+  if (captured_) return captureBegan_ && heldAtCapture_[button];
+  if (hiddenButton(button)) return false;
+  if (button == 0) return pointerUp_;
   return buttonUp_[button];
 }
 
@@ -251,7 +274,7 @@ bool InputState::key(KeyCode code) const {
   if (captured_) return false;
   if (code == KeyCode::None) return false;
   return std::any_of(heldKeys_.begin(), heldKeys_.end(),
-                     [&](const HeldKey& k) { return k.code == code; });
+                     [&](const HeldKey& k) { return k.code == code && (trueView_ || !k.taken); });
 }
 
 bool InputState::keyDown(KeyCode code) const {
@@ -265,14 +288,20 @@ bool InputState::keyUp(KeyCode code) const {
     return captureBegan_ &&
            std::find(keysAtCapture_.begin(), keysAtCapture_.end(), code) != keysAtCapture_.end();
   }
-  return code != KeyCode::None && std::find(keysUp_.begin(), keysUp_.end(), code) != keysUp_.end();
+  if (code == KeyCode::None) return false;
+  if (std::find(keysUp_.begin(), keysUp_.end(), code) != keysUp_.end()) return true;
+  return trueView_ &&
+         std::find(takenKeysUp_.begin(), takenKeysUp_.end(), code) != takenKeysUp_.end();
 }
 
 bool InputState::anyKey() const {
   if (captured_) return false;
-  return !heldKeys_.empty() ||
-         std::any_of(std::begin(mouseHeld_), std::end(mouseHeld_), [](bool b) { return b; }) ||
-         realFingerDown();
+  const bool keyHeld = std::any_of(heldKeys_.begin(), heldKeys_.end(),
+                                   [this](const HeldKey& k) { return trueView_ || !k.taken; });
+  bool buttonHeld = false;
+  for (int b = 0; b < kMouseButtons; ++b)
+    buttonHeld = buttonHeld || (mouseHeld_[b] && !hiddenButton(b));
+  return keyHeld || buttonHeld || realFingerDown();
 }
 
 bool InputState::anyKeyDown() const {
@@ -282,19 +311,47 @@ bool InputState::anyKeyDown() const {
 }
 
 void InputState::applyCapture(bool captured, bool wasCaptured) {
-  captured_ = false;  // the snapshot below reads the true state
+  // The snapshot below reads the game's view: what the game saw held or going up ends now;
+  // a press that went down in this frame is the capture's from its start and ends nothing.
+  captured_ = false;
+  trueView_ = false;
   captureBegan_ = captured && !wasCaptured;
   if (captureBegan_) {
-    for (int b = 0; b < kMouseButtons; ++b) heldAtCapture_[b] = mouseButton(b);
+    for (int b = 0; b < kMouseButtons; ++b) {
+      heldAtCapture_[b] = (mouseButton(b) && !mouseButtonDown(b)) || mouseButtonUp(b);
+    }
     keysAtCapture_.clear();
-    for (const HeldKey& k : heldKeys_) keysAtCapture_.push_back(k.code);
-    canceledTouches_ = touches_;
-    for (Touch& t : canceledTouches_) t.phase = TouchPhase::Canceled;
+    for (const HeldKey& k : heldKeys_) {
+      if (k.taken || k.code == KeyCode::None) continue;
+      if (std::find(keysDown_.begin(), keysDown_.end(), k.code) != keysDown_.end()) continue;
+      keysAtCapture_.push_back(k.code);
+    }
+    keysAtCapture_.insert(keysAtCapture_.end(), keysUp_.begin(), keysUp_.end());
+    canceledTouches_.clear();
+    for (const Touch& t : visibleTouches_) {
+      if (t.phase == TouchPhase::Began) continue;
+      canceledTouches_.push_back(t);
+      canceledTouches_.back().phase = TouchPhase::Canceled;
+    }
   } else {
     canceledTouches_.clear();
     keysAtCapture_.clear();
   }
+  if (captured) takeHeldControls();
   captured_ = captured;
+}
+
+void InputState::takeHeldControls() {
+  if (mouseHeld_[0] || primaryHeld()) takenButton_[0] = true;
+  // A press whose down the capture took is the capture's; one the game saw go down stays the
+  // game's (it got its release as the capture began).
+  if (pointerDown_) pressClaimed_ = true;
+  for (int b = 1; b < kMouseButtons; ++b) takenButton_[b] = takenButton_[b] || mouseHeld_[b];
+  for (HeldKey& k : heldKeys_) k.taken = true;
+  for (Finger& f : fingers_) {
+    if (!f.ended && !f.canceled) f.taken = true;
+  }
+  buildVisibleTouches();
 }
 
 }  // namespace tw

@@ -19,6 +19,14 @@
 //   emulated pinch fingers are touches like any other (they count in touchCount and take finger
 //   numbers) but never press the pointer and never count for anyKey, so turning the wheel does
 //   not fire a bow.
+// - A press that a capture took (held when the capture began, or gone down while it held the
+//   input) belongs to the capture until it is released: however the capture ends, neither that
+//   press's down nor its up, nor its being held, reaches the game. A press that went down in the
+//   very frame a capture began was never seen by the game, so it gets no release either; one the
+//   game saw down gets its release in the frame the capture begins.
+// - Each press of the primary pointer records the engine frame it went down in and whether a
+//   layer above the world claimed it (a capture that took it, or the UI routing it to one of its
+//   controls). The record stays until the next press, so it still answers in the release frame.
 #pragma once
 
 #include "platform/input/input_event.h"
@@ -46,7 +54,8 @@ class InputState {
   void push(const InputEvent& event);
   // Makes the queued events this frame's view. `realClock` is the engine's real-time clock at
   // this frame, in seconds; touches measure their deltaTime on it.
-  void beginFrame(double realClock);
+  // `frame` is the engine's frame number; presses record it.
+  void beginFrame(double realClock, int frame = 0);
 
   // Mouse buttons (0 left or primary finger, 1 right, 2 middle); other numbers read false.
   bool mouseButton(int button) const;
@@ -55,8 +64,8 @@ class InputState {
   // Pixels, origin bottom-left.
   Vec2 pointerPosition() const { return pointer_; }
 
-  // In the order the touches began.
-  const std::vector<Touch>& touches() const { return captured_ ? canceledTouches_ : touches_; }
+  // In the order the touches began. Touches a capture took are left out until they end.
+  const std::vector<Touch>& touches() const;
 
   bool key(KeyCode code) const;
   bool keyDown(KeyCode code) const;
@@ -66,12 +75,27 @@ class InputState {
   bool anyKeyDown() const;
 
   // Capture: while something above the game (a full-screen ad) holds the input, every query
-  // reads as if nothing were pressed; on the frame a capture begins, buttons and keys that were
-  // held read as released and touches as canceled, so nothing stays drawn or aimed. The input
+  // reads as if nothing were pressed; on the frame a capture begins, buttons and keys the game
+  // saw held (or released in that frame) read as released and touches as canceled, so nothing
+  // stays drawn or aimed. Every control held while a capture holds the input is the capture's
+  // until it is released, also after the capture ends (see the promises above). The input
   // system calls these around its captures each frame; what a capture reads is the true state.
-  void releaseCapture() { captured_ = false; }
+  // releaseCapture() shows the true state (also the presses captures took) until
+  // applyCapture() masks it again.
+  void releaseCapture() {
+    captured_ = false;
+    trueView_ = true;
+  }
   void applyCapture(bool captured, bool wasCaptured);
   bool captured() const { return captured_; }
+
+  // The current press of the primary pointer (held, or released this frame; the last one when
+  // none is): the frame it went down in (0 before the first press), and whether something above
+  // the world claimed it. A layer above the world (the UI) claims a press in the input phase of
+  // its down frame; a capture's press is claimed when the capture takes it.
+  int pointerPressFrame() const { return pressFrame_; }
+  bool pointerPressClaimed() const { return pressClaimed_; }
+  void claimPointerPress() { pressClaimed_ = true; }
 
   // Events waiting for a later frame.
   std::size_t pendingEvents() const { return queue_.size(); }
@@ -93,11 +117,13 @@ class InputState {
     bool began = false;
     bool ended = false;
     bool canceled = false;
+    bool taken = false;  // by a capture, until it ends
     double lastChange = 0.0;
   };
   struct HeldKey {
     std::int64_t rawKey = 0;
     KeyCode code = KeyCode::None;
+    bool taken = false;  // by a capture, until it goes up
   };
   struct Pinch {
     bool active = false;
@@ -115,6 +141,11 @@ class InputState {
   void placePinchFingers();
   bool primaryHeld() const;
   bool realFingerDown() const;
+  // Outside a capture's own reading, a control a capture took reads as not there.
+  bool hiddenButton(int button) const { return !trueView_ && takenButton_[button]; }
+  // Everything held now belongs to the capture until released.
+  void takeHeldControls();
+  void buildVisibleTouches();
 
   std::deque<InputEvent> queue_;
   std::vector<ControlId> changed_;  // controls pressed or released in the frame being built
@@ -135,12 +166,19 @@ class InputState {
 
   std::vector<HeldKey> heldKeys_;
   std::vector<KeyCode> keysDown_, keysUp_;
+  std::vector<KeyCode> takenKeysUp_;  // released this frame, taken by a capture
   bool rawKeyWentDown_ = false;
 
   Pinch pinch_;
 
   bool captured_ = false;
+  bool trueView_ = false;
   bool captureBegan_ = false;
+  // Buttons (0: the primary pointer) a capture took, until they go up.
+  bool takenButton_[kMouseButtons] = {false, false, false};
+  std::vector<Touch> visibleTouches_;  // touches_ less the taken ones
+  int pressFrame_ = 0;
+  bool pressClaimed_ = false;
   bool heldAtCapture_[kMouseButtons] = {false, false, false};
   std::vector<KeyCode> keysAtCapture_;
   std::vector<Touch> canceledTouches_;

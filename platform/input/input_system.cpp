@@ -24,7 +24,7 @@ void InputSystem::beginFrame(Engine& engine) {
   // The state is built, and the captures read it, unmasked.
   const bool wasCaptured = state_.captured();
   state_.releaseCapture();
-  state_.beginFrame(engine.realClock());
+  state_.beginFrame(engine.realClock(), engine.frame());
   bool captured = false;
   for (InputCapture* c : captures_) captured = c->capture(state_) || captured;
   state_.applyCapture(captured, wasCaptured);

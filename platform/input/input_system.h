@@ -18,7 +18,8 @@ namespace tw {
 
 // Something drawn above the game that may hold the input for a frame (a full-screen ad).
 // capture() sees the frame's true state; returning true hides it from the game and the UI for
-// that frame (see InputState's capture).
+// that frame, and every control held then stays hidden until it is released, whatever the
+// capture returns later (see InputState's capture).
 class InputCapture {
  public:
   virtual ~InputCapture() = default;

@@ -159,7 +159,7 @@ void UiSystem::render(Engine& engine) {
 void UiSystem::routePointer() {
   InputSystem* input = InputSystem::current();
   if (!input) return;
-  const InputState& s = input->state();
+  InputState& s = input->state();
   const Vec2 position = s.pointerPosition();
   const bool down = s.mouseButtonDown(0);
   const bool up = s.mouseButtonUp(0);
@@ -202,6 +202,8 @@ void UiSystem::routePointer() {
         data_.pointerDrag,
         [this](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
     pressed_ = true;
+    // A press that went to a control is the UI's: world input can tell it from its own.
+    if (data_.pointerPress || data_.pointerDrag) s.claimPointerPress();
     return;
   }
   if (!pressed_) return;

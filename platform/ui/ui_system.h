@@ -7,9 +7,12 @@
 //   render phase  lays out again (what Update, LateUpdate and tweens moved), and the render
 //                 system then calls drawScreen after every camera has drawn: root canvases in
 //                 order, each graphic in hierarchy order, cut by the RectMask2Ds above it.
-// Routing only reads the input state: the world's input (Input::GetMouseButtonDown, touches)
-// sees every press, also one that a button took. While the input is captured (a full-screen ad
-// holds it) nothing is routed, and a press in progress ends without a click.
+// Routing reads the input state and changes nothing of it but the press's claim: the world's
+// input (Input::GetMouseButtonDown, touches) sees every press, also one that a button took, and
+// a press that went to a control (an object with a pointer down, click or drag handler, whether
+// or not it is interactable now) is marked claimed (Input::pointerPressClaimed), so world input
+// can leave it alone. While the input is captured (a full-screen ad holds it) nothing is routed,
+// and a press in progress ends without a click.
 //
 // The system draws through the render system's screen layers; headless runs without a device
 // lay out and route exactly the same, without drawing.

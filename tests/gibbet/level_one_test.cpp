@@ -9,7 +9,12 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/hinge_joint_2d.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/input/key_code.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+
+#include <string>
 
 namespace tw::test {
 namespace {
@@ -36,6 +41,35 @@ class LevelOneTest : public GibbetTest {
     steps(1);
   }
   Victim& girl() { return *GameObject::Find("Lvl1/Girl")->GetComponent<Victim>(); }
+  // Shots into the ground until the quiver stays empty; the last flight has ended.
+  void emptyTheQuiver() {
+    for (int shot = 0; shot < 20 && GIBBET::GameManager::arrowCurrent() > 0; ++shot) {
+      pull({0.6f, 0.5f}, {-0.2f, 0.2f});
+      seconds(0.5f);
+    }
+    seconds(1.0f);
+  }
+  static GameObject* shown(const std::string& path) { return GameObject::Find("Canvas/" + path); }
+  // A press of a button's operation, as a click delivers it.
+  static void press(const std::string& path) {
+    GameObject* o = shown(path);
+    ASSERT_NE(o, nullptr) << path << " is not shown";
+    ASSERT_TRUE(callOperation(*o->GetComponent<ui::Button>(), "Press")) << path;
+  }
+  // A tap with the pointer on the middle of an element: what is drawn on top of it takes it.
+  void tap(const std::string& path) {
+    GameObject* o = shown(path);
+    ASSERT_NE(o, nullptr) << path << " is not shown";
+    auto* rect = dynamic_cast<RectTransform*>(&o->transform());
+    ASSERT_NE(rect, nullptr) << path;
+    const Vec3 at = rect->position();
+    const Vec2 n{at.x / static_cast<float>(Screen::width()), at.y / static_cast<float>(Screen::height())};
+    pointerDown(n);
+    steps(1);
+    pointerUp(n);
+    steps(1);
+  }
+  static std::string scene() { return SceneManager::GetActiveScene().name(); }
 };
 
 TEST_F(LevelOneTest, SceneHoldsTheLevelPiecesAndTheGirlHangs) {
@@ -136,6 +170,162 @@ TEST_F(LevelOneTest, TheCornerWatchButtonGivesFiveArrowsWithoutAVideo) {
   ASSERT_NE(corner, nullptr);
   ASSERT_TRUE(callOperation(*corner, "Press"));
   EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 5);
+}
+
+// Every way out of the out-of-arrows offer closes it and leaves either the failed panel, whose
+// buttons the pointer reaches, or the level with arrows to shoot.
+TEST_F(LevelOneTest, EveryWayOutOfTheOfferClosesItAndLeavesAPanelOrTheLevel) {
+  enum class Way { Decline, WatchWithoutVideo, WatchToTheEnd, QuitTheVideoEarly, CornerButton };
+  struct Case {
+    const char* name;
+    Way way;
+    bool failed;  // the failed panel follows; otherwise the level goes on
+  };
+  const Case cases[] = {
+      {"no thanks", Way::Decline, true},
+      {"watch, no video loaded", Way::WatchWithoutVideo, true},
+      {"watch to the end", Way::WatchToTheEnd, false},
+      {"video quit early", Way::QuitTheVideoEarly, true},
+      {"the corner watch button", Way::CornerButton, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    emptyTheQuiver();
+    ASSERT_NE(shown("OutOfArrow"), nullptr) << "the offer is up";
+    switch (c.way) {
+      case Way::Decline:
+        press("OutOfArrow/NoThanks");
+        break;
+      case Way::WatchWithoutVideo:
+        GAdScript::RewardLoaded = false;
+        AdTestControl::reset();
+        press("OutOfArrow/Watch");
+        break;
+      case Way::WatchToTheEnd:
+      case Way::QuitTheVideoEarly:
+        ASSERT_TRUE(GAdScript::RewardLoaded);
+        press("OutOfArrow/Watch");
+        steps(1);
+        ASSERT_TRUE(AdTestControl::overlayShowing());
+        if (c.way == Way::WatchToTheEnd) {
+          ASSERT_TRUE(AdTestControl::finishCountdown());
+        }
+        ASSERT_TRUE(AdTestControl::closeOverlay());
+        steps(2);
+        break;
+      case Way::CornerButton:
+        press("WatchVideo");
+        steps(1);
+        if (AdTestControl::overlayShowing()) {  // it plays the video when one is loaded
+          ASSERT_TRUE(AdTestControl::finishCountdown());
+          ASSERT_TRUE(AdTestControl::closeOverlay());
+          steps(2);
+        }
+        break;
+    }
+    seconds(0.6f);
+    EXPECT_EQ(shown("OutOfArrow"), nullptr) << "the offer is closed";
+    if (c.failed) {
+      ASSERT_NE(shown("GameFail"), nullptr);
+      seconds(1.0f);  // its buttons pop up
+      tap("GameFail/Home");
+      steps(2);
+      EXPECT_EQ(scene(), "Main Menu_Gibbet") << "the failed panel's home button is reached";
+      continue;
+    }
+    EXPECT_EQ(shown("GameFail"), nullptr);
+    EXPECT_GE(GIBBET::GameManager::arrowCurrent(), 1) << "the level goes on";
+    // The refilled quiver runs out too: the offer opens again instead of failing at once.
+    emptyTheQuiver();
+    EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 0);
+    EXPECT_NE(shown("OutOfArrow"), nullptr) << "offered again";
+    seconds(1.0f);
+    EXPECT_EQ(shown("GameFail"), nullptr) << "not failed at once";
+  }
+}
+
+// The end panels are drawn in the order they can come, and the pause above them all: when the
+// failed panel follows a second empty quiver while the offer is still up, the pointer reaches
+// the failed panel's buttons.
+TEST_F(LevelOneTest, TheFailedPanelIsDrawnAboveTheOfferItFollows) {
+  emptyTheQuiver();
+  ASSERT_NE(shown("OutOfArrow"), nullptr);
+  GIBBET::GameManager::ArrowFinish();  // a late second report of the empty quiver
+  seconds(2.0f);
+  ASSERT_NE(shown("GameFail"), nullptr);
+  tap("GameFail/Replay");
+  seconds(0.5f);
+  EXPECT_EQ(eventsNamed("Replay_GameoverPanel"), 2) << "the replay button was reached";
+}
+
+// A pause stops everything that can end the level: the victims' health and their 32-second
+// struggle clip, arrows in flight and physics; resuming goes on from where it stood.
+TEST_F(LevelOneTest, APauseOfHalfAMinuteFailsNothingAndTheClipGoesOnAfterIt) {
+  seconds(1.0f);
+  press("PauseButton");
+  ASSERT_NE(shown("PausePanel"), nullptr);
+  const float health = girl().health;
+  const float gameTime = Time::time;
+  const Vec3 where = girl().transform().position();
+  seconds(35.0f);
+  EXPECT_FALSE(girl().isDead) << "the struggle clip stood still";
+  EXPECT_EQ(girl().health, health) << "so did her health";
+  EXPECT_EQ(Time::time, gameTime) << "game time stood still";
+  EXPECT_NEAR(girl().transform().position().x, where.x, 1e-4f);
+  EXPECT_NEAR(girl().transform().position().y, where.y, 1e-4f);
+  EXPECT_EQ(shown("GameFail"), nullptr);
+  EXPECT_EQ(GIBBET::GameManager::CurrentState(), GIBBET::GameManager::GameState::Pause);
+  // The pause panel's buttons popped up on real time.
+  EXPECT_FLOAT_EQ(shown("PausePanel/Resume")->transform().localScale().x, 1.0f);
+  press("PausePanel/Resume");
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  EXPECT_EQ(GIBBET::GameManager::CurrentState(), GIBBET::GameManager::GameState::Playing);
+  seconds(29.5f);
+  EXPECT_FALSE(girl().isDead) << "31 s of play so far";
+  EXPECT_LT(girl().health, health);
+  seconds(2.5f);
+  EXPECT_TRUE(girl().isDead) << "32 s of play";
+}
+
+TEST_F(LevelOneTest, AnArrowInFlightStandsStillWhilePausedAndCutsTheRopeAfterIt) {
+  auto* bow = GameObject::Find("Lvl1/Bow")->GetComponent<BowManager>();
+  const Ref<GameObject> fired = bow->arrow;
+  ASSERT_TRUE(fired);
+  pull({0.6f, 0.5f}, {-0.2f, -0.02f});
+  steps(3);
+  ASSERT_EQ(fired->transform().parent(), nullptr) << "the arrow flies";
+  keyDown(KeyCode::Escape);  // the back key does nothing while the panel is hidden
+  steps(1);
+  keyUp(KeyCode::Escape);
+  press("PauseButton");
+  const Vec3 at = fired->transform().position();
+  seconds(5.0f);
+  EXPECT_NEAR(fired->transform().position().x, at.x, 1e-4f);
+  EXPECT_NEAR(fired->transform().position().y, at.y, 1e-4f);
+  EXPECT_TRUE(GameObject::Find("Lvl1/Girl/rope")->GetComponent<HingeJoint2D>()->enabled());
+  EXPECT_FALSE(girl().isRescued);
+  EXPECT_EQ(shown("GameSuccess"), nullptr) << "no cleared panel under the pause";
+  keyDown(KeyCode::Escape);  // the back key resumes
+  steps(1);
+  keyUp(KeyCode::Escape);
+  EXPECT_EQ(shown("PausePanel"), nullptr);
+  seconds(1.5f);
+  EXPECT_TRUE(girl().isRescued);
+  EXPECT_NE(shown("GameSuccess"), nullptr);
+}
+
+// Leaving the level from the pause panel gives the menu its time back.
+TEST_F(LevelOneTest, HomeFromThePauseLeavesTheMenuRunning) {
+  press("PauseButton");
+  seconds(1.0f);
+  press("PausePanel/Home");
+  steps(2);
+  ASSERT_EQ(scene(), "Main Menu_Gibbet");
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  const float t = Time::time;
+  seconds(0.5f);
+  EXPECT_GT(Time::time, t);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(LevelUiTest, ASecondEmptyQuiverReportFailsTheLevelASecondLaterWhileTheOff
   EXPECT_NE(shown("OutOfArrow"), nullptr);
 }
 
-TEST_F(LevelUiTest, PauseStopsTheBowAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
+TEST_F(LevelUiTest, PauseStopsTheGameAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
   using GameState = GIBBET::GameManager::GameState;
   keyDown(KeyCode::Escape);
   steps(1);
@@ -149,7 +149,7 @@ TEST_F(LevelUiTest, PauseStopsTheBowAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
   EXPECT_EQ(shown("ReplayButton"), nullptr);
   const float time = Time::time;
   seconds(0.5f);
-  EXPECT_GT(Time::time, time) << "time keeps running";
+  EXPECT_EQ(Time::time, time) << "the game's time stands still";
   keyDown(KeyCode::Escape);
   steps(1);
   EXPECT_EQ(GIBBET::GameManager::CurrentState(), GameState::Playing);

@@ -67,8 +67,28 @@ TEST_F(SoundManagerTest, BeforeItsFirstFrameItAddsAMusicAndAnEffectsSource) {
   EXPECT_EQ(m->musicAudio->volume(), 0.5f);
   EXPECT_EQ(m->soundFx->volume(), 1.0f);
   EXPECT_EQ(m->gameObject().GetComponents<AudioSource>().size(), 2u);
-  // The template's music table is empty: the Gibbet music is MusicManager's.
-  EXPECT_TRUE(log.contains("info", "No audio found, check the name correctly"));
+  // The template's music table has the clip it asks for at start: the scene's opening phrase,
+  // played once on the music source (the Gibbet track itself is MusicManager's).
+  EXPECT_FALSE(log.contains("info", "No audio found, check the name correctly"));
+  EXPECT_EQ(m->musicAudio->oneShotCount(), 1);
+  EXPECT_EQ(clipsPlaying(), (std::vector<std::string>{"Music"}));
+}
+
+// No scene of the game asks for a clip it does not have when it starts: each shipped scene's
+// first seconds log no missing sound.
+TEST(ShippedScenesTest, NoSceneAsksForASoundItDoesNotHave) {
+  PlayerPrefs::openInMemory();
+  auto assets = std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR));
+  for (const std::string& name : assets->buildScenes()) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    {
+      Engine engine(assets);
+      engine.loadSceneNow(name);
+      for (int i = 0; i < 120; ++i) engine.step(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(log.contains("info", "No audio found")) << "a clip named in the scene is missing";
+  }
 }
 
 TEST_F(SoundManagerTest, EffectsAreFoundByNameOrGivenAndPlayOnceAtTheEffectsVolume) {
@@ -80,7 +100,8 @@ TEST_F(SoundManagerTest, EffectsAreFoundByNameOrGivenAndPlayOnceAtTheEffectsVolu
   SoundManager::PlaySfx(ClipLibrary::forAssets(nullptr).get("explosion"));
   SoundManager::PlaySfx(AudioClip());  // nothing
   EXPECT_EQ(m.soundFx->oneShotCount(), 2);
-  EXPECT_EQ(clipsPlaying(), (std::vector<std::string>{"rope_cut", "explosion"}));
+  EXPECT_EQ(clipsPlaying(), (std::vector<std::string>{"Music", "rope_cut", "explosion"}))
+      << "after the scene's opening phrase";
   EXPECT_EQ(log.lines().size(), 0u);
   SoundManager::PlaySfx("rope cut");
   EXPECT_TRUE(log.contains("info", "No audio found, check the name correctly"));
@@ -89,8 +110,8 @@ TEST_F(SoundManagerTest, EffectsAreFoundByNameOrGivenAndPlayOnceAtTheEffectsVolu
   // The volume scale is SoundVolume, and the source's own volume applies on top.
   SoundManager::SoundVolume(0.5f);
   SoundManager::PlaySfx("hurt");
-  ASSERT_EQ(backend.activeVoices(), 3u);
-  EXPECT_FLOAT_EQ(backend.voice(3)->settings.gain, 0.25f);
+  ASSERT_EQ(backend.activeVoices(), 4u);
+  EXPECT_FLOAT_EQ(backend.voice(4)->settings.gain, 0.25f);
 }
 
 TEST_F(SoundManagerTest, MusicByNameIsPlayedOnceOnTheMusicSource) {
@@ -123,8 +144,8 @@ TEST_F(SoundManagerTest, TheSwitchesSilenceMusicAndEffectsAtStart) {
     EXPECT_EQ(SoundManager::SoundVolume(), c.sound ? 1.0f : 0.0f) << c.sound << c.music;
     EXPECT_EQ(SoundManager::MusicVolume(), c.music ? 0.5f : 0.0f) << c.sound << c.music;
     SoundManager::PlaySfx("arrow_hit");
-    ASSERT_EQ(backend.activeVoices(), 1u);
-    EXPECT_EQ(backend.voice(1)->settings.gain > 0, c.sound)
+    ASSERT_EQ(backend.activeVoices(), 2u) << "the opening phrase and the effect";
+    EXPECT_EQ(backend.voice(2)->settings.gain > 0, c.sound)
         << "an effect is heard only while sound is on";
   }
 }

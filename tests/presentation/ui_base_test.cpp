@@ -231,6 +231,40 @@ TEST_F(UiBaseTest, ShowingRestartsTheGameClockUnlessTheOpenSoundIsOff) {
   }
 }
 
+// A panel on real time (the pause panel) shows and hides while the game's time stands still;
+// one on game time would wait for the game.
+TEST_F(UiBaseTest, APanelOnRealTimeShowsAndHidesWhileGameTimeStandsStill) {
+  panelObject->SetActive(false);
+  panel->needBtnOpenSound = false;
+  panel->unscaledTime = true;
+  Time::timeScale = 0.0f;
+  panelObject->SetActive(true);
+  const auto realSeconds = [this](float s) {
+    for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) engine->step(kFrame);
+  };
+  realSeconds(1.5f);
+  EXPECT_EQ(engine->gameClock(), 0.0) << "game time stood still";
+  expectShown();
+  press("Close");
+  realSeconds(kHideTotal + UIBase::kCompleteMargin + 2 * kFrame);
+  EXPECT_FALSE(panelObject->activeSelf()) << "the hide completed on real time";
+  for (const PanelElement& e : kElements) {
+    SCOPED_TRACE(e.name);
+    expectAt(element(e.name).transform(), e.place);
+  }
+  // Shown again in the middle of a hide: the hide's real-time completion is cancelled.
+  realSeconds(1.5f);
+  panelObject->SetActive(true);
+  realSeconds(1.5f);
+  press("Close");
+  realSeconds(0.3f);
+  panelObject->SetActive(false);
+  panelObject->SetActive(true);
+  realSeconds(kHideTotal + 1.0f);
+  EXPECT_TRUE(panelObject->activeSelf());
+  expectShown();
+}
+
 TEST_F(UiBaseTest, ThePulseLoopsUntilStoppedAndStopsAtRest) {
   runUntil(1.0);
   Transform& pulse = element("Pulse").transform();

@@ -4,6 +4,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/game_object.h"
 #include "platform/ads/ad_system.h"
+#include "platform/ads/banner_view.h"
 #include "platform/ads/interstitial_ad.h"
 #include "platform/ads/placement_interstitial_ad.h"
 #include "platform/ads/reward_based_video_ad.h"
@@ -208,6 +209,91 @@ TEST_F(AdTest, AnOverlaySwallowsATapTheGameWouldOtherwiseSee) {
   in.push(InputEvent::mouseDown(0, Vec2{640, 360}));
   frames(1);
   EXPECT_EQ(game.downs, 2) << "the game has its input back";
+}
+
+TEST_F(AdTest, APressTheAdsTookStaysTheirsUntilItIsReleased) {
+  // Everything a game component could read of the press during its frames.
+  struct Reader : Behaviour {
+    int seen = 0;
+    void Update() override {
+      const bool any = Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) ||
+                       Input::GetMouseButton(0) || Input::touchCount() > 0 ||
+                       Input::GetKey(KeyCode::Escape) || Input::GetKeyUp(KeyCode::Escape) ||
+                       Input::anyKey();
+      seen += any ? 1 : 0;
+    }
+  };
+  enum class Control { Mouse, Finger, BackKey };
+  struct Case {
+    const char* what;
+    bool banner;  // on a banner's strip; otherwise the full-screen ad's close button
+    Control control;
+  };
+  const Case cases[] = {
+      {"a click on the banner", true, Control::Mouse},
+      {"a finger on the banner", true, Control::Finger},
+      {"a click on the close button", false, Control::Mouse},
+      {"a finger on the close button", false, Control::Finger},
+      {"the back key closing the ad", false, Control::BackKey},
+  };
+  Reader& game = GameObject::Create("Game").AddComponent<Reader>();
+  BannerView banner("banner", AdSize::Banner, AdPosition::Bottom);
+  banner.LoadAd(AdRequest::Builder().Build());
+  InterstitialAd ad("unit");
+  InputState& in = engine->system<InputSystem>()->state();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ad.LoadAd(AdRequest::Builder().Build());
+    frames(30);
+    ScreenRect target;
+    if (c.banner) {
+      ASSERT_TRUE(banner.isShowing());
+      target = AdTestControl::visibleBanners().front().rect;
+    } else {
+      ad.Show();
+      frames(61);  // the close button appears after a second
+      ASSERT_TRUE(AdTestControl::overlay()->closable());
+      target = AdLayout::forScreen(Screen::width(), Screen::height()).closeButton;
+    }
+    const Vec2 at{target.x + target.w / 2,
+                  static_cast<float>(Screen::height()) - (target.y + target.h / 2)};
+    game.seen = 0;
+    switch (c.control) {
+      case Control::Mouse:
+        in.push(InputEvent::mouseDown(0, at));
+        break;
+      case Control::Finger:
+        in.push(InputEvent::fingerDown(7, at));
+        break;
+      case Control::BackKey:
+        in.push(InputEvent::keyDown(KeyCode::Escape));
+        break;
+    }
+    frames(1);
+    EXPECT_FALSE(AdTestControl::overlayShowing()) << "the press closed the ad";
+    EXPECT_TRUE(Input::pointerPressClaimed() || c.control == Control::BackKey);
+    frames(10);  // held after the ad (or the banner's one frame) let go of the input
+    switch (c.control) {
+      case Control::Mouse:
+        in.push(InputEvent::mouseUp(0, at));
+        break;
+      case Control::Finger:
+        in.push(InputEvent::fingerUp(7, at));
+        break;
+      case Control::BackKey:
+        in.push(InputEvent::keyUp(KeyCode::Escape));
+        break;
+    }
+    frames(3);
+    EXPECT_EQ(game.seen, 0) << "neither the down, the hold nor the up reached the game";
+    // The next press is the game's again.
+    in.push(InputEvent::mouseDown(0, Vec2{640, 300}));
+    frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::pointerPressClaimed());
+    in.push(InputEvent::mouseUp(0, Vec2{640, 300}));
+    frames(2);
+  }
 }
 
 }  // namespace

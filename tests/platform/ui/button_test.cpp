@@ -29,10 +29,12 @@ class UiWorldPressProbe : public Behaviour {
     if (Input::GetMouseButtonDown(0)) {
       ++presses;
       overUi.push_back(EventSystem::IsPointerOverGameObject());
+      claimed.push_back(Input::pointerPressClaimed());
     }
   }
   int presses = 0;
   std::vector<bool> overUi;
+  std::vector<bool> claimed;
 };
 TW_COMPONENT(UiWorldPressProbe);
 
@@ -85,6 +87,9 @@ TEST_F(ButtonTest, AClickCallsTheBindingsOfTheButtonUnderThePointerOnly) {
   }
   // Over a raycast target (even a locked button or the cover) or not.
   EXPECT_EQ(world->overUi, (std::vector<bool>{true, false, true, true, false, true}));
+  // Claimed by the UI when the press went to a control (the locked button too), not when it
+  // landed on a graphic that answers nothing (the cover) or on nothing.
+  EXPECT_EQ(world->claimed, (std::vector<bool>{true, false, false, true, false, true}));
 }
 
 TEST_F(ButtonTest, AScriptedClickGoesThroughTheInputSystem) {
