@@ -56,19 +56,7 @@ class GameFlowTest : public GibbetTest {
       if (action == "release") pointerUp(at);
     }
   }
-  // A tap on the middle of a shown interface element.
-  void tap(const std::string& path) {
-    GameObject* o = GameObject::Find(path);
-    ASSERT_NE(o, nullptr) << path << " is not shown";
-    auto* rect = dynamic_cast<RectTransform*>(&o->transform());
-    ASSERT_NE(rect, nullptr) << path;
-    const Vec3 at = rect->position();
-    const Vec2 n{at.x / static_cast<float>(Screen::width()), at.y / static_cast<float>(Screen::height())};
-    pointerDown(n);
-    steps(1);
-    pointerUp(n);
-    steps(1);
-  }
+  void tap(const std::string& path) { tapMiddleOf(GameObject::Find(path), path); }
 };
 
 TEST_F(GameFlowTest, FromTheSplashThroughTheMenuToTheSecondLevel) {

@@ -14,6 +14,7 @@
 #include "platform/input/input_event.h"
 #include "platform/input/input_state.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/physics_2d.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -25,6 +26,7 @@
 #include "platform/scene/type_registry.h"
 #include "platform/store/player_prefs.h"
 #include "platform/system/screen.h"
+#include "platform/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,29 @@ class GibbetTest : public ::testing::Test {
     engine->loadSceneNow("GibbetTest");
   }
   void TearDown() override { engine.reset(); }
+
+  // A new engine on the shipped assets with `scene` loaded and its first frame run.
+  void loadShipped(const std::string& scene) {
+    engine.reset();  // one engine at a time
+    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
+    Physics2D::setGravity({0, -9.81f});
+    engine->loadSceneNow(scene);
+    steps(1);
+  }
+
+  // A tap with the pointer on the middle of a shown interface element: what is drawn on top of
+  // it takes it.
+  void tapMiddleOf(GameObject* o, const std::string& path) {
+    ASSERT_NE(o, nullptr) << path << " is not shown";
+    auto* rect = dynamic_cast<RectTransform*>(&o->transform());
+    ASSERT_NE(rect, nullptr) << path;
+    const Vec3 at = rect->position();
+    const Vec2 n{at.x / static_cast<float>(Screen::width()), at.y / static_cast<float>(Screen::height())};
+    pointerDown(n);
+    steps(1);
+    pointerUp(n);
+    steps(1);
+  }
 
   // Frames of exactly one physics step.
   void steps(int n) {

@@ -56,19 +56,7 @@ class LevelOneTest : public GibbetTest {
     ASSERT_NE(o, nullptr) << path << " is not shown";
     ASSERT_TRUE(callOperation(*o->GetComponent<ui::Button>(), "Press")) << path;
   }
-  // A tap with the pointer on the middle of an element: what is drawn on top of it takes it.
-  void tap(const std::string& path) {
-    GameObject* o = shown(path);
-    ASSERT_NE(o, nullptr) << path << " is not shown";
-    auto* rect = dynamic_cast<RectTransform*>(&o->transform());
-    ASSERT_NE(rect, nullptr) << path;
-    const Vec3 at = rect->position();
-    const Vec2 n{at.x / static_cast<float>(Screen::width()), at.y / static_cast<float>(Screen::height())};
-    pointerDown(n);
-    steps(1);
-    pointerUp(n);
-    steps(1);
-  }
+  void tap(const std::string& path) { tapMiddleOf(shown(path), path); }
   static std::string scene() { return SceneManager::GetActiveScene().name(); }
 };
 

@@ -39,13 +39,7 @@ class LevelUiTest : public GibbetTest {
     AudioListener::pause = false;
     GibbetTest::TearDown();
   }
-  void load(const std::string& scene) {
-    engine.reset();
-    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
-    Physics2D::setGravity({0, -9.81f});
-    engine->loadSceneNow(scene);
-    steps(1);
-  }
+  void load(const std::string& scene) { loadShipped(scene); }
   static GameObject* shown(const std::string& name) { return GameObject::Find("Canvas/" + name); }
   static void press(const std::string& path) {
     GameObject* o = GameObject::Find("Canvas/" + path);

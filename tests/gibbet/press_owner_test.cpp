@@ -26,13 +26,7 @@ class PressOwnerTest : public GibbetTest {
     Global::lastAdDisplayTime = 0.0f;
     load("1");
   }
-  void load(const std::string& scene) {
-    engine.reset();
-    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
-    Physics2D::setGravity({0, -9.81f});
-    engine->loadSceneNow(scene);
-    steps(1);
-  }
+  void load(const std::string& scene) { loadShipped(scene); }
 
   // Screen pixels (origin bottom-left) of the middle of a UI element of the level's canvas.
   static Vec2 middleOf(const std::string& path) {
