@@ -74,6 +74,8 @@ int runHeadless(const Options& o) {
   }
   if (!o.screenshot.empty()) {
     device = RenderDevice::createOffscreen(Screen::width(), Screen::height());
+    // One frame drawn: its sprites cost less as meshes than as images made first.
+    engine.system<RenderSystem>()->useSpriteImages(o.frames > 1);
     engine.system<RenderSystem>()->setDevice(device.get());
   }
   for (int i = 0; i < o.frames && !Application::quitRequested(); ++i) session.step();

@@ -1,5 +1,8 @@
 // Gibbet: one frame of level 1 with an arrow in flight (fixed steps, updates, sequences,
-// tweens; no drawing), and the solver on each level of the build list (Arg = build index).
+// tweens; no drawing), whole headless runs as `tarnwick --headless` makes them (level 1 played
+// with its stored solution, the Gibbet main menu left alone; 600 frames, ten seconds of game
+// time, from the scene's load; the counter `x_real_time` is game time over run time), and the
+// solver on each level of the build list (Arg = build index).
 #include "app/session.h"
 #include "gibbet/arrow.h"
 #include "gibbet/bow_manager.h"
@@ -11,7 +14,12 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -59,6 +67,49 @@ void BM_LevelFrameWithArrowInFlight(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelFrameWithArrowInFlight)->Unit(benchmark::kMicrosecond);
+
+constexpr int kRunFrames = 600;
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One whole run per iteration: the process state put back, a fresh store, the scene loaded and
+// stepped kRunFrames frames. Arg: the build index.
+void BM_HeadlessRun(benchmark::State& state, bool withSolution) {
+  spdlog::set_level(spdlog::level::err);
+  tw::tools::GibbetLevelRunner runner;
+  const int index = static_cast<int>(state.range(0));
+  std::string script;
+  if (withSolution) {
+    const std::filesystem::path file = std::filesystem::path(runner.assets()->root()) /
+                                       "solutions" / "gibbet" / (std::to_string(index) + ".json");
+    script = fileText(file.string());
+    if (script.empty()) {
+      state.SkipWithError("no stored solution");
+      return;
+    }
+  }
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    tw::app::resetProcessState();
+    tw::PlayerPrefs::openInMemory();
+    tw::app::Session session(runner.assets(), tw::app::FirstScene{index, {}},
+                             script.empty() ? nullptr : tw::ScriptedInput::parse(script, "bench"));
+    for (int i = 0; i < kRunFrames; ++i) session.step();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double gameSeconds = static_cast<double>(state.iterations()) * kRunFrames / 60.0;
+  state.counters["x_real_time"] = seconds > 0.0 ? gameSeconds / seconds : 0.0;
+  state.counters["frame_us"] =
+      seconds * 1e6 / (static_cast<double>(state.iterations()) * kRunFrames);
+}
+BENCHMARK_CAPTURE(BM_HeadlessRun, GibbetLevel, true)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessRun, GibbetMainMenu, false)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_SolveLevel(benchmark::State& state) {
   spdlog::set_level(spdlog::level::warn);

@@ -24,6 +24,7 @@
 #include "presentation/sound_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace {
@@ -50,7 +51,10 @@ void setText(const tw::Ref<tw::ui::Text>& label, const std::string& text) {
 }
 
 std::string decimal(float v) {
-  std::string s = std::to_string(v);
+  // As std::to_string writes it (six decimals), without going through printf each frame; the
+  // largest float takes 46 characters.
+  char buffer[64];
+  std::string s(buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6).ptr);
   // "12.500000" -> "12.5", "3.000000" -> "3"
   s.erase(s.find_last_not_of('0') + 1);
   if (!s.empty() && s.back() == '.') s.pop_back();

@@ -2,6 +2,7 @@
 
 #include "platform/scene/assets.h"
 #include "platform/scene/serialization_context.h"
+#include "platform/system/json_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -50,7 +51,13 @@ class Reader {
     if (!j[key].is_number())
       fail(where,
            std::string("\"") + key + "\" must be a number, got " + detail::describeJson(j[key]));
-    return j[key].get<float>();
+    const auto f = jsonFloat(j[key]);
+    if (!f) {
+      fail(where, std::string("\"") + key +
+                      "\" must be a finite number within the range of a float, got " +
+                      detail::describeJson(j[key]));
+    }
+    return *f;
   }
 
   bool boolean(const nlohmann::json& j, const char* key, const std::string& where) const {
@@ -86,11 +93,15 @@ class Reader {
   MessageArg arg(const nlohmann::json& j, const std::string& where) const {
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer()) {
-      const auto v = j.get<long long>();
-      if (v < INT32_MIN || v > INT32_MAX) fail(where, "\"arg\" is out of the integer range");
-      return static_cast<int>(v);
+      const auto v = jsonInteger(j, INT32_MIN, INT32_MAX);
+      if (!v) fail(where, "\"arg\" is out of the integer range");
+      return static_cast<int>(*v);
     }
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number()) {
+      const auto f = jsonFloat(j);
+      if (!f) fail(where, "\"arg\" is out of the range of a float");
+      return *f;
+    }
     if (j.is_string()) return j.get<std::string>();
     if (j.is_null()) return {};
     fail(where, "\"arg\" must be a number, a string or a bool, got " + detail::describeJson(j));

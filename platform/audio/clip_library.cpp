@@ -37,12 +37,17 @@ ClipLibrary::ClipLibrary(std::string soundsFolder) : folder_(std::move(soundsFol
 
 ClipLibrary& ClipLibrary::forFolder(const std::string& soundsFolder) {
   static std::map<std::string, std::unique_ptr<ClipLibrary>> libraries;
+  // Every clip a scene names asks for its folder; resolving the path each time costs a walk of
+  // the file system, so each spelling is resolved once.
+  static std::map<std::string, ClipLibrary*, std::less<>> resolved;
+  if (auto it = resolved.find(soundsFolder); it != resolved.end()) return *it->second;
   std::string key = soundsFolder;
   std::error_code ec;
   auto canonical = std::filesystem::weakly_canonical(soundsFolder, ec);
   if (!ec) key = canonical.string();
   auto& slot = libraries[key];
   if (!slot) slot = std::make_unique<ClipLibrary>(key);
+  resolved.emplace(soundsFolder, slot.get());
   return *slot;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/audio/sound_recipe.h"
 
+#include "platform/system/json_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -49,7 +51,7 @@ class Reader {
     double d = v.get<double>();
     if (!std::isfinite(d) || d < min || d > max) {
       std::ostringstream range;
-      range << "must lie in " << min << ".." << max << ", got " << v.dump();
+      range << "must lie in " << min << ".." << max << ", got " << jsonExcerpt(v);
       fail(join(where, key), range.str());
     }
     return d;
@@ -79,9 +81,7 @@ class Reader {
     return where.empty() ? key : where + "." + key;
   }
   static std::string describe(const json& v) {
-    std::string s = v.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return std::string(v.type_name()) + " " + s;
+    return std::string(v.type_name()) + " " + jsonExcerpt(v);
   }
   static std::string fmt(double d) {
     std::ostringstream o;
@@ -229,7 +229,7 @@ SoundRecipe::Part parsePart(const Reader& r, const json& p, const std::string& w
       }
       double ratio = pair[0].get<double>(), gain = pair[1].get<double>();
       if (!(ratio > 0 && ratio <= 64) || !(gain >= 0 && gain <= 4)) {
-        r.fail(w, "a ratio lies in 0..64 (above 0) and a gain in 0..4, got " + pair.dump());
+        r.fail(w, "a ratio lies in 0..64 (above 0) and a gain in 0..4, got " + jsonExcerpt(pair));
       }
       part.partials.push_back({ratio, gain});
     }

@@ -2,6 +2,7 @@
 
 #include "platform/input/input_event.h"
 #include "platform/input/input_state.h"
+#include "platform/system/json_text.h"
 #include "platform/system/screen.h"
 
 #include <nlohmann/json.hpp>
@@ -52,9 +53,7 @@ std::string actionList() {
 
 // A short rendering of a JSON value for messages.
 std::string shown(const json& v) {
-  std::string s = v.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+  return jsonExcerpt(v);
 }
 
 bool parseUnits(const json& v, bool& normalised) {
@@ -83,9 +82,9 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text,
                                                     const std::string& name) {
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw InputScriptError(name + ": not valid JSON: " + e.what());
+    doc = parseJsonText(text);
+  } catch (const JsonTextError& e) {
+    throw InputScriptError(name + ": " + e.what());
   }
   auto fail = [&](const std::string& what) { throw InputScriptError(name + ": " + what); };
   if (!doc.is_object()) fail("expected an object with \"events\"");
@@ -114,11 +113,11 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text,
     Entry entry;
     if (!e.contains("frame")) bad("missing 'frame'");
     const json& frame = e["frame"];
-    if (!frame.is_number_integer() || frame.get<std::int64_t>() < 1 ||
-        frame.get<std::int64_t>() > std::numeric_limits<int>::max()) {
-      bad("'frame' must be a whole number of at least 1, got " + shown(frame));
-    }
-    entry.frame = frame.get<int>();
+    const auto frameNumber =
+        frame.is_number_integer() ? jsonInteger(frame, 1, std::numeric_limits<int>::max())
+                                  : std::nullopt;
+    if (!frameNumber) bad("'frame' must be a whole number of at least 1, got " + shown(frame));
+    entry.frame = static_cast<int>(*frameNumber);
     const std::string prefix = where + " (frame " + std::to_string(entry.frame);
     where = prefix + ")";
 
@@ -150,24 +149,24 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text,
     }
     if (e.contains("at")) {
       const json& at = e["at"];
-      if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()) {
+      if (!at.is_array() || at.size() != 2 || !jsonFloat(at[0]) || !jsonFloat(at[1])) {
         bad("'at' must be [x, y], two numbers, got " + shown(at));
       }
-      entry.at = Vec2{at[0].get<float>(), at[1].get<float>()};
+      entry.at = Vec2{*jsonFloat(at[0]), *jsonFloat(at[1])};
     }
     if (e.contains("button")) {
       const json& b = e["button"];
-      if (!b.is_number_integer() || b.get<std::int64_t>() < 0 || b.get<std::int64_t>() > 2) {
-        bad("'button' must be 0 (left), 1 (right) or 2 (middle), got " + shown(b));
-      }
-      entry.button = b.get<int>();
+      const auto button = b.is_number_integer() ? jsonInteger(b, 0, 2) : std::nullopt;
+      if (!button) bad("'button' must be 0 (left), 1 (right) or 2 (middle), got " + shown(b));
+      entry.button = static_cast<int>(*button);
     }
     if (e.contains("finger")) {
       const json& f = e["finger"];
-      if (!f.is_number_integer() || f.get<std::int64_t>() < 0) {
-        bad("'finger' must be a whole number, 0 or more, got " + shown(f));
-      }
-      entry.finger = f.get<std::int64_t>();
+      const auto finger = f.is_number_integer()
+                              ? jsonInteger(f, 0, std::numeric_limits<std::int64_t>::max())
+                              : std::nullopt;
+      if (!finger) bad("'finger' must be a whole number, 0 or more, got " + shown(f));
+      entry.finger = *finger;
     }
     if (e.contains("key")) {
       const json& k = e["key"];
@@ -178,15 +177,15 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text,
     }
     if (e.contains("spread")) {
       const json& s = e["spread"];
-      if (!s.is_number() || !(s.get<double>() > 0.0)) {
-        bad("'spread' must be a number above 0, got " + shown(s));
-      }
-      entry.length = s.get<float>();
+      const auto spread = jsonFloat(s);
+      if (!spread || !(*spread > 0.0f)) bad("'spread' must be a number above 0, got " + shown(s));
+      entry.length = *spread;
     }
     if (e.contains("by")) {
       const json& b = e["by"];
-      if (!b.is_number()) bad("'by' must be a number, got " + shown(b));
-      entry.length = b.get<float>();
+      const auto by = jsonFloat(b);
+      if (!by) bad("'by' must be a number, got " + shown(b));
+      entry.length = *by;
     }
     script->entries_.push_back(entry);
   }

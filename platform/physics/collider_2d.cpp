@@ -8,6 +8,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "platform/scene/world_limits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,20 +138,24 @@ void PolygonCollider2D::buildShape(detail::ColliderShape& out) const {
 TW_COMPONENT(Collider2D)
     .property<bool>("isTrigger", &Collider2D::isTrigger, &Collider2D::setIsTrigger)
     .property<Vec2>("offset", &Collider2D::offset, &Collider2D::setOffset)
+    .within(limits::kMaxExtent)
     .property<float>("friction", &Collider2D::friction, &Collider2D::setFriction)
     .property<float>("bounciness", &Collider2D::bounciness, &Collider2D::setBounciness);
 
 TW_COMPONENT(BoxCollider2D)
     .base<Collider2D>()
-    .property<Vec2>("size", &BoxCollider2D::size, &BoxCollider2D::setSize);
+    .property<Vec2>("size", &BoxCollider2D::size, &BoxCollider2D::setSize)
+    .within(limits::kMaxExtent);
 
 TW_COMPONENT(CircleCollider2D)
     .base<Collider2D>()
-    .property<float>("radius", &CircleCollider2D::radius, &CircleCollider2D::setRadius);
+    .property<float>("radius", &CircleCollider2D::radius, &CircleCollider2D::setRadius)
+    .within(limits::kMaxExtent);
 
 TW_COMPONENT(PolygonCollider2D)
     .base<Collider2D>()
     .property<std::vector<Vec2>>("points", &PolygonCollider2D::points,
-                                 &PolygonCollider2D::setPoints);
+                                 &PolygonCollider2D::setPoints)
+    .within(limits::kMaxExtent);
 
 }  // namespace tw

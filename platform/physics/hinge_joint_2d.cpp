@@ -5,6 +5,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/type_registry.h"
+#include "platform/scene/world_limits.h"
 
 namespace tw {
 
@@ -74,8 +75,10 @@ float HingeJoint2D::jointAngle() const {
 TypeBuilder<HingeJoint2D> describeHingeJoint2D(TypeBuilder<HingeJoint2D> type) {
   return type.field("connectedBody", &HingeJoint2D::connectedBody_)
       .property<Vec2>("anchor", &HingeJoint2D::anchor, &HingeJoint2D::setAnchor)
+      .within(limits::kMaxExtent)
       .property<Vec2>("connectedAnchor", &HingeJoint2D::connectedAnchor,
                       &HingeJoint2D::setConnectedAnchor)
+      .within(limits::kMaxCoordinate)
       .property<bool>("autoConfigureConnectedAnchor", &HingeJoint2D::autoConfigureConnectedAnchor,
                       &HingeJoint2D::setAutoConfigureConnectedAnchor)
       .property<bool>("enableCollision", &HingeJoint2D::enableCollision,

@@ -7,6 +7,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/physics/polygon_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/physics/world_bounds.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
@@ -105,6 +106,19 @@ struct BodyShapes {
   std::vector<bool> isCircle;  // in fixture order
 };
 
+// A point of a shape in body space that Box2D can take: finite and within the world's bounds (a
+// scale of 1e30 or a size read as infinity must not reach it).
+bool shapePointFits(Vec2 p) {
+  return bounds::finite(p) && std::fabs(p.x) <= limits::kMaxCoordinate &&
+         std::fabs(p.y) <= limits::kMaxCoordinate;
+}
+
+void warnOutOfBounds(const Collider2D& c) {
+  log::error("{} on '{}': its shape is not finite or reaches beyond the world's limit of ±{} "
+             "(size, offset or scale); that part gets no shape",
+             c.type().name(), c.gameObject().path(), limits::kMaxCoordinate);
+}
+
 BodyShapes shapesFor(const Collider2D& c, const detail::ColliderShape& shape, const Affine2& m) {
   BodyShapes out;
   const float det = m.a * m.d - m.b * m.c;
@@ -113,8 +127,14 @@ BodyShapes shapesFor(const Collider2D& c, const detail::ColliderShape& shape, co
   for (const detail::ShapePart& part : shape.parts) {
     if (part.circle) {
       b2CircleShape s;
-      s.m_p = toB2(m.apply(part.center));
-      s.m_radius = std::max(0.0f, part.radius) * radiusScale;
+      const Vec2 center = m.apply(part.center);
+      const float radius = std::max(0.0f, part.radius) * radiusScale;
+      if (!shapePointFits(center) || !shapePointFits({radius, 0.0f})) {
+        warnOutOfBounds(c);
+        continue;
+      }
+      s.m_p = toB2(center);
+      s.m_radius = radius;
       out.circles.push_back(s);
       out.isCircle.push_back(true);
       continue;
@@ -122,6 +142,10 @@ BodyShapes shapesFor(const Collider2D& c, const detail::ColliderShape& shape, co
     polygon2d::Polygon mapped;
     mapped.reserve(part.points.size());
     for (Vec2 p : part.points) mapped.push_back(m.apply(p));
+    if (!std::all_of(mapped.begin(), mapped.end(), shapePointFits)) {
+      warnOutOfBounds(c);
+      continue;
+    }
     if (det < 0.0f) std::reverse(mapped.begin(), mapped.end());
     polygon2d::Polygon outline = polygon2d::simplified(mapped, kWeld);
     std::vector<polygon2d::Polygon> parts = polygon2d::convexParts(outline, b2_maxPolygonVertices);
@@ -276,11 +300,29 @@ bool PhysicsWorld::readPose(const Transform& t, bool& root, Vec2& pose, float& a
   return changed;
 }
 
+const Component& PhysicsWorld::componentOf(const BodyEntry& e) {
+  if (e.rigidbody) return *e.rigidbody;
+  return *e.staticCollider;
+}
+
 void PhysicsWorld::teleport(BodyEntry& e) {
   b2Body* b = e.body;
+  if (!bounds::finite(e.pose) || !bounds::finite(e.angle)) {
+    // The body stays where it is until its transform holds a pose again.
+    if (!e.refusedPose) {
+      log::error("{} on '{}': its transform's pose ({}, {}, {}°) is not finite; the body stays "
+                 "where it was",
+                 componentOf(e).type().name(), e.transform->gameObject().path(), e.pose.x,
+                 e.pose.y, e.angle);
+    }
+    e.refusedPose = true;
+    return;
+  }
+  e.refusedPose = false;
   const float current = b->GetAngle();
   const float angle = current + wrapRadians(e.angle * kDeg2Rad - current);
-  b->SetTransform(toB2(e.pose), angle);
+  const Vec2 pose = bounds::clamped(e.pose, limits::kMaxCoordinate, componentOf(e), "the position");
+  b->SetTransform(toB2(pose), angle);
   if (b->GetType() != b2_staticBody) {
     b->SetAwake(true);
     noteAwake(b);
@@ -314,10 +356,22 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
 
 void PhysicsWorld::addBody(Rigidbody2D& rb) {
   Transform& t = rb.transform();
+  const Vec2 position = t.position().xy();
+  const float rotation = t.eulerZ();
+  if (!bounds::finite(position) || !bounds::finite(rotation)) {
+    log::error("Rigidbody2D on '{}': its transform's pose ({}, {}, {}°) is not finite; it gets "
+               "no body",
+               rb.gameObject().path(), position.x, position.y, rotation);
+    return;
+  }
+  if (!bounds::finite(rb.velocity_) || !bounds::finite(rb.angularVelocity_)) {
+    rb.velocity_ = {};
+    rb.angularVelocity_ = 0.0f;
+  }
   b2BodyDef def;
   def.type = toB2(rb.bodyType_);
-  def.position = toB2(t.position().xy());
-  def.angle = t.eulerZ() * kDeg2Rad;
+  def.position = toB2(bounds::clamped(position, limits::kMaxCoordinate, rb, "the position"));
+  def.angle = rotation * kDeg2Rad;
   def.linearVelocity = toB2(rb.velocity_);
   def.angularVelocity = rb.angularVelocity_ * kDeg2Rad;
   def.linearDamping = rb.drag_;
@@ -485,10 +539,18 @@ void PhysicsWorld::attach(Collider2D& c, Rigidbody2D* owner) {
   if (owner) {
     c.body_ = owner->body_;
   } else {
+    const Vec2 position = t.position().xy();
+    const float rotation = t.eulerZ();
+    if (!bounds::finite(position) || !bounds::finite(rotation)) {
+      log::error("{} on '{}': its transform's pose ({}, {}, {}°) is not finite; it gets no shape",
+                 c.type().name(), c.gameObject().path(), position.x, position.y, rotation);
+      c.owner_ = nullptr;
+      return;
+    }
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position = toB2(t.position().xy());
-    def.angle = t.eulerZ() * kDeg2Rad;
+    def.position = toB2(bounds::clamped(position, limits::kMaxCoordinate, c, "the position"));
+    def.angle = rotation * kDeg2Rad;
     c.body_ = world_.CreateBody(&def);
     c.entry_ = addEntry(c.body_, t, nullptr, &c);
   }
@@ -696,6 +758,15 @@ PhysicsWorld::JointResult PhysicsWorld::makeJoint(HingeJoint2D& j) {
   }
   const Vec2 worldConnected =
       otherTransform ? otherTransform->TransformPoint(j.connectedAnchor_) : j.connectedAnchor_;
+  for (Vec2 p : {worldAnchor, worldConnected}) {
+    if (!bounds::finite(p) || std::fabs(p.x) > limits::kMaxCoordinate ||
+        std::fabs(p.y) > limits::kMaxCoordinate) {
+      log::error("HingeJoint2D on '{}': its anchor ({}, {}) is not finite or beyond the world's "
+                 "limit of ±{}; it holds nothing",
+                 j.gameObject().path(), p.x, p.y, limits::kMaxCoordinate);
+      return JointResult::Broken;
+    }
+  }
   b2RevoluteJointDef def;
   def.bodyA = other;
   def.bodyB = own->body_;
@@ -868,10 +939,15 @@ void PhysicsWorld::writeBack() {
   // Roots first; bodies under other objects after them, parents before children, so that each
   // child is placed against its parent's final pose.
   nested_.clear();
+  broken_.clear();
   for (std::size_t i : awake_) {
     BodyEntry& e = entries_[i];
     b2Body* b = e.body;
     if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+    if (!holdsFinitePose(b)) {
+      broken_.push_back(e.rigidbody);  // never written back nor stepped again
+      continue;
+    }
     // A kinematic body moves only by its velocity; at rest it leaves its transform alone (it is
     // the transform that leads it).
     if (b->GetType() == b2_kinematicBody && b->GetAngularVelocity() == 0.0f &&
@@ -912,6 +988,37 @@ void PhysicsWorld::writeBack() {
     e.listed = false;
     return true;
   });
+  for (Rigidbody2D* rb : broken_) removeBroken(*rb);
+  broken_.clear();
+}
+
+bool PhysicsWorld::holdsFinitePose(const b2Body* b) {
+  const b2Vec2& p = b->GetPosition();
+  const b2Vec2& v = b->GetLinearVelocity();
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(b->GetAngle()) &&
+         std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(b->GetAngularVelocity());
+}
+
+void PhysicsWorld::removeBroken(Rigidbody2D& rb) {
+  b2Body* b = rb.body_;
+  if (!b) return;
+  log::error("physics: the body of '{}' came out of a step with a pose or velocity that is not "
+             "finite (position {}, {}; velocity {}, {}); its body is removed and its colliders "
+             "are disabled",
+             rb.gameObject().path(), b->GetPosition().x, b->GetPosition().y,
+             b->GetLinearVelocity().x, b->GetLinearVelocity().y);
+  std::vector<Collider2D*> attached;
+  for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+    Collider2D* c = colliderOf(f);
+    if (c && std::find(attached.begin(), attached.end(), c) == attached.end()) {
+      attached.push_back(c);
+    }
+  }
+  removeBody(rb);
+  // Its transform keeps the last finite pose; nothing of the broken one is kept.
+  rb.velocity_ = {};
+  rb.angularVelocity_ = 0.0f;
+  for (Collider2D* c : attached) c->setEnabled(false);
 }
 
 void PhysicsWorld::noteWoken(b2Body* other) {
@@ -1176,6 +1283,7 @@ RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance,
                                    std::uint32_t mask) {
   flush();
   RaycastHit2D hit;
+  if (!bounds::finite(origin) || !bounds::finite(direction)) return hit;
   const Vec2 dir = direction.normalized();
   if (dir == Vec2{} || !(distance >= 0.0f)) return hit;
   const float length = std::min(distance, kMaxRayLength);
@@ -1223,7 +1331,7 @@ RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance,
 void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t mask, bool firstOnly,
                                  std::vector<Collider2D*>& out) {
   flush();
-  if (!(radius >= 0.0f)) return;
+  if (!(radius >= 0.0f) || !bounds::finite(center) || !bounds::finite(radius)) return;
   b2CircleShape circle;
   circle.m_radius = radius;
   b2Transform xf(toB2(center), b2Rot(0.0f));
@@ -1244,6 +1352,7 @@ void PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t mask, 
 
 Collider2D* PhysicsWorld::overlapPoint(Vec2 point, std::uint32_t mask) {
   flush();
+  if (!bounds::finite(point)) return nullptr;
   b2AABB box;
   box.lowerBound = toB2(point) - b2Vec2(b2_epsilon, b2_epsilon);
   box.upperBound = toB2(point) + b2Vec2(b2_epsilon, b2_epsilon);

@@ -50,6 +50,7 @@ struct BodyEntry {
   Vec2 scale{1.0f, 1.0f};
   bool root = true;
   bool listed = false;  // in the awake list
+  bool refusedPose = false;  // the transform's pose was not finite (logged once)
 };
 
 struct ContactEvent {
@@ -132,6 +133,7 @@ class PhysicsWorld final : public b2ContactListener,
   // Reads the transform the way entries keep it; true when it differs from the entry.
   static bool readPose(const Transform& t, bool& root, Vec2& pose, float& angle);
   void teleport(BodyEntry& e);
+  static const Component& componentOf(const BodyEntry& e);
   // The lossy scale of an entry's transform changed: its own colliders are reshaped.
   void rescale(BodyEntry& e, Vec2 scale);
   void syncEntry(BodyEntry& e);
@@ -163,6 +165,9 @@ class PhysicsWorld final : public b2ContactListener,
   void recordBullets();
   void sweepBullets();
   void writeBack();
+  // After a step: a body whose pose or velocity is not finite must never reach Box2D again.
+  static bool holdsFinitePose(const b2Body* b);
+  void removeBroken(Rigidbody2D& rb);
   void dispatch();
   void deliver(const ContactEvent& e);
 
@@ -200,6 +205,7 @@ class PhysicsWorld final : public b2ContactListener,
   std::map<PairKey, int> touching_;
   std::vector<PairKey> swept_;
   std::vector<std::pair<int, std::size_t>> nested_;
+  std::vector<Rigidbody2D*> broken_;
   // Entries of the bodies that are awake, so that neither the step's write-back nor anything
   // else looks at the sleeping ones. Kept up to date by every path that can wake a body: the
   // components' changes, teleports, contacts that begin or end, joints that go, and (within

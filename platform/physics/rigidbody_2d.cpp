@@ -2,9 +2,11 @@
 
 #include "platform/physics/physics_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/world_bounds.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "platform/scene/world_limits.h"
 
 #include <algorithm>
 
@@ -70,12 +72,13 @@ void Rigidbody2D::setSimulated(bool on) {
 }
 
 void Rigidbody2D::setMass(float kilograms) {
+  if (!bounds::usable(kilograms, *this, "the mass")) return;
   mass_ = std::max(kilograms, 1.0e-4f);
   if (world_) world_->updateMass(*this);
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
-  if (scale == gravityScale_) return;
+  if (scale == gravityScale_ || !bounds::usable(scale, *this, "the gravity scale")) return;
   gravityScale_ = scale;
   if (!body_) return;
   body_->SetGravityScale(scale);
@@ -84,11 +87,13 @@ void Rigidbody2D::setGravityScale(float scale) {
 }
 
 void Rigidbody2D::setDrag(float drag) {
+  if (!bounds::usable(drag, *this, "the drag")) return;
   drag_ = drag;
   if (body_) body_->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::setAngularDrag(float drag) {
+  if (!bounds::usable(drag, *this, "the angular drag")) return;
   angularDrag_ = drag;
   if (body_) body_->SetAngularDamping(drag);
 }
@@ -111,6 +116,8 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(Vec2 v) {
+  if (!bounds::usable(v, *this, "the velocity")) return;
+  v = bounds::clamped(v, limits::kMaxSpeed, *this, "the velocity");
   velocity_ = v;
   if (!body_) return;
   body_->SetLinearVelocity(toB2(v));
@@ -122,6 +129,9 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
+  if (!bounds::usable(degreesPerSecond, *this, "the angular velocity")) return;
+  degreesPerSecond =
+      bounds::clamped(degreesPerSecond, limits::kMaxAngularSpeed, *this, "the angular velocity");
   angularVelocity_ = degreesPerSecond;
   if (!body_) return;
   body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
@@ -143,7 +153,7 @@ Vec2 Rigidbody2D::worldCenterOfMass() const {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-  if (!body_) return;
+  if (!body_ || !bounds::usable(force, *this, "the force")) return;
   if (mode == ForceMode2D::Impulse) {
     body_->ApplyLinearImpulseToCenter(toB2(force), true);
   } else {
@@ -153,14 +163,17 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddRelativeForce(Vec2 relativeForce, ForceMode2D mode) {
-  if (!body_) return;
+  if (!body_ || !bounds::usable(relativeForce, *this, "the force")) return;
   // The body's axes as its transform has them now, not as the last step left them.
   world_->syncBody(*this);
   AddForce(fromB2(body_->GetWorldVector(toB2(relativeForce))), mode);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
-  if (!body_) return;
+  if (!body_ || !bounds::usable(force, *this, "the force") ||
+      !bounds::usable(worldPoint, *this, "the point of a force")) {
+    return;
+  }
   world_->flush();
   world_->syncBody(*this);
   if (mode == ForceMode2D::Impulse) {
@@ -172,7 +185,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mo
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  if (!body_) return;
+  if (!body_ || !bounds::usable(torque, *this, "the torque")) return;
   world_->flush();
   if (mode == ForceMode2D::Impulse) {
     body_->ApplyAngularImpulse(torque, true);
@@ -208,7 +221,9 @@ TW_COMPONENT(Rigidbody2D)
                                         &Rigidbody2D::collisionDetectionMode,
                                         &Rigidbody2D::setCollisionDetectionMode)
     .property<Vec2>("velocity", &Rigidbody2D::velocity, &Rigidbody2D::setVelocity)
+    .within(limits::kMaxSpeed)
     .property<float>("angularVelocity", &Rigidbody2D::angularVelocity,
-                     &Rigidbody2D::setAngularVelocity);
+                     &Rigidbody2D::setAngularVelocity)
+    .within(limits::kMaxAngularSpeed);
 
 }  // namespace tw

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 namespace tw {
 namespace {
@@ -39,14 +40,44 @@ bool sees(const Camera& camera, const Rect2& view, const Entry& e) {
   return view.overlaps(e.bounds);
 }
 
-void collect(Scene& scene, std::vector<Renderer*>& out) {
-  for (GameObject* o : scene.allObjectsInHierarchyOrder()) {
-    if (!o->activeInHierarchy() || o->destroyPending()) continue;
-    for (const auto& c : o->components()) {
-      if (auto* r = dynamic_cast<Renderer*>(c.get())) out.push_back(r);
+}  // namespace
+
+// Which component types are renderers is looked up once per type: a cast for every component
+// of every frame costs more than the rest of the collection. A small table indexed by the
+// type's address answers almost every question; the map behind it the rest.
+bool RenderSystem::isRenderer(const Component& c) {
+  const TypeInfo* type = &c.type();
+  const std::size_t slot =
+      (reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - kTypeSlotBits);
+  if (typeSlots_[slot].first == type) return typeSlots_[slot].second;
+  auto [it, added] = rendererTypes_.try_emplace(type, false);
+  if (added) it->second = dynamic_cast<const Renderer*>(&c) != nullptr;
+  typeSlots_[slot] = {type, it->second};
+  return it->second;
+}
+
+// An inactive object's subtree is inactive too, so the walk does not enter it.
+void RenderSystem::collect(Scene& scene, std::vector<Renderer*>& out) {
+  std::vector<Transform*>& stack = walk_;
+  stack.clear();
+  for (auto it = scene.rootObjects().rbegin(); it != scene.rootObjects().rend(); ++it)
+    stack.push_back(&(*it)->transform());
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    GameObject& o = t->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    if (!o.destroyPending()) {
+      for (const auto& c : o.components()) {
+        if (isRenderer(*c)) out.push_back(static_cast<Renderer*>(c.get()));
+      }
     }
+    const auto& kids = t->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
 }
+
+namespace {
 
 void notify(Renderer& r, bool visible) {
   GameObject& o = r.gameObject();
@@ -72,7 +103,13 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::setDevice(RenderDevice* device) {
   device_ = device;
   spriteImages_.reset();
-  if (device_ && device_->prefersImages()) spriteImages_ = std::make_unique<SpriteImages>(*device_);
+  if (device_ && device_->prefersImages() && useSpriteImages_)
+    spriteImages_ = std::make_unique<SpriteImages>(*device_);
+}
+
+void RenderSystem::useSpriteImages(bool use) {
+  useSpriteImages_ = use;
+  setDevice(device_);
 }
 
 RenderSystem* RenderSystem::current() {
@@ -119,11 +156,15 @@ void RenderSystem::render(Engine& engine) {
     Entry e;
     e.renderer = r;
     if (!r->worldBounds(e.bounds)) continue;
-    const int li = layers.indexOf(r->sortingLayerName());
-    e.layer = li >= 0 ? li : defaultLayer;
-    e.order = r->sortingOrder;
-    e.z = r->transform().position().z;
+    // What only the drawing order needs is left out without a device.
+    if (device_) {
+      const int li = layers.indexOf(r->sortingLayerName());
+      e.layer = li >= 0 ? li : defaultLayer;
+      e.order = r->sortingOrder;
+      e.z = r->transform().position().z;
+    }
     e.index = static_cast<int>(entries.size());
+    r->candidateIn_ = renderSerial_ + 1;
     entries.push_back(e);
   }
 
@@ -151,11 +192,13 @@ void RenderSystem::render(Engine& engine) {
   for (const Ref<Renderer>& ref : visible_) {
     Renderer* r = ref.get();
     if (!r || !r->visible_) continue;
-    if (std::find(nowVisible.begin(), nowVisible.end(), ref) != nowVisible.end()) continue;
+    // Still visible: a candidate of this frame (those not seen were turned off above).
+    if (r->candidateIn_ == renderSerial_ + 1) continue;
     r->visible_ = false;
     changes.emplace_back(ref, false);
   }
   visible_ = std::move(nowVisible);
+  ++renderSerial_;
 
   // 3. Drawing.
   if (device_) {

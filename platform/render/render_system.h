@@ -9,7 +9,8 @@
 //   3. with a device: clears to the first camera's background, draws each camera's visible
 //      renderers back to front (sorting layer, order in layer, farther z, hierarchy order),
 //      then the screen layers (the UI), and ends the frame.
-// Without a device (headless runs) steps 1 and 2 still run, so the game behaves the same.
+// Without a device (headless runs) steps 1 and 2 still run, so the game behaves the same, and
+// nothing of step 3 is done: no sorting keys, no draw lists, no screen layers.
 //
 // Visibility callbacks run after drawing, on components of active objects; they may change or
 // destroy objects as any callback may.
@@ -19,13 +20,20 @@
 #include "platform/scene/engine_system.h"
 #include "platform/scene/ref.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tw {
 
 class Renderer;
 class RenderDevice;
+class Component;
+class Scene;
+class Transform;
+class TypeInfo;
 class SpriteImages;
 
 // Something drawn over the world in screen pixels (origin top-left), after every camera.
@@ -51,6 +59,10 @@ class RenderSystem : public EngineSystem {
   // Not owned; must outlive its use here (or be unset first). Null: draw nothing.
   void setDevice(RenderDevice* device);
   RenderDevice* device() const { return device_; }
+  // Whether a device that prefers images of sprites (see SpriteImages) gets them; on by
+  // default. Images pay off over many frames: a device that draws one frame only (a
+  // screenshot of the first frame) draws the meshes faster than it makes the images.
+  void useSpriteImages(bool use);
 
   // Layers draw in the order they were added. Not owned; remove before destroying.
   void addScreenLayer(ScreenLayer* layer);
@@ -69,9 +81,21 @@ class RenderSystem : public EngineSystem {
   std::vector<Ref<Renderer>> visible_;
   RenderDevice* device_ = nullptr;
   std::unique_ptr<SpriteImages> spriteImages_;
+  bool useSpriteImages_ = true;
+  // Counts render phases; a renderer notes the one it was last a candidate in.
+  std::uint64_t renderSerial_ = 0;
   DrawList list_;
   FrameStats stats_;
   bool layersChecked_ = false;
+  // Renderers of active objects in hierarchy order; an inactive object's subtree is skipped.
+  void collect(Scene& scene, std::vector<Renderer*>& out);
+  bool isRenderer(const Component& c);
+  // Component types known to be renderers or not, and the walk's stack, kept between frames.
+  static constexpr int kTypeSlotBits = 8;
+  static constexpr std::size_t kTypeSlots = std::size_t{1} << kTypeSlotBits;
+  std::array<std::pair<const TypeInfo*, bool>, kTypeSlots> typeSlots_{};
+  std::unordered_map<const TypeInfo*, bool> rendererTypes_;
+  std::vector<Transform*> walk_;
 };
 
 }  // namespace tw

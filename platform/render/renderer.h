@@ -17,6 +17,8 @@
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
 
+#include <cstdint>
+
 namespace tw {
 
 class Camera;
@@ -62,6 +64,7 @@ class Renderer : public Behaviour {
  private:
   friend class RenderSystem;
   bool visible_ = false;
+  std::uint64_t candidateIn_ = 0;
 };
 
 }  // namespace tw

@@ -27,6 +27,8 @@ class SdlRenderDevice final : public RenderDevice {
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* target)
       : renderer_(renderer), target_(target) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
 
   ~SdlRenderDevice() override {
@@ -65,12 +67,11 @@ class SdlRenderDevice final : public RenderDevice {
     for (const DrawBatch& b : list.batches()) {
       SDL_Texture* texture = b.image ? textureFor(b.image) : nullptr;
       if (b.image && !texture) continue;
-      if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount,
-                             list.indices().data() + b.firstIndex, b.indexCount) != 0 &&
-          !warned_) {
-        log::error("Render: drawing failed: {}", SDL_GetError());
-        warned_ = true;
+      if (!texture && software_) {
+        drawUntexturedInRuns(list, b);
+        continue;
       }
+      geometry(texture, vertices, vertexCount, list.indices().data() + b.firstIndex, b.indexCount);
     }
   }
 
@@ -138,6 +139,41 @@ class SdlRenderDevice final : public RenderDevice {
     return image;
   }
 
+  // SDL's software renderer blends a triangle through a temporary surface of its size; an
+  // opaque triangle drawn without blending is written straight to the target, with the same
+  // pixels. So untextured batches are drawn in runs of opaque and of translucent triangles, in
+  // their order.
+  void drawUntexturedInRuns(const DrawList& list, const DrawBatch& b) {
+    const auto* vertices = reinterpret_cast<const SDL_Vertex*>(list.vertices().data());
+    const int vertexCount = static_cast<int>(list.vertices().size());
+    const int* indices = list.indices().data() + b.firstIndex;
+    const auto opaque = [&](int t) {
+      for (int k = 0; k < 3; ++k) {
+        if (list.vertices()[static_cast<std::size_t>(indices[t + k])].a != 255) return false;
+      }
+      return true;
+    };
+    int start = 0;
+    while (start + 2 < b.indexCount) {
+      const bool solid = opaque(start);
+      int end = start + 3;
+      while (end + 2 < b.indexCount && opaque(end) == solid) end += 3;
+      if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      geometry(nullptr, vertices, vertexCount, indices + start, end - start);
+      if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      start = end;
+    }
+  }
+
+  void geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                const int* indices, int indexCount) {
+    if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0 &&
+        !warned_) {
+      log::error("Render: drawing failed: {}", SDL_GetError());
+      warned_ = true;
+    }
+  }
+
   int textureCount() const override { return static_cast<int>(textures_.size()); }
   int textureUploads() const override { return uploads_; }
 
@@ -174,6 +210,7 @@ class SdlRenderDevice final : public RenderDevice {
   long frame_ = 0;
   int uploads_ = 0;
   bool warned_ = false;
+  bool software_ = false;
 };
 
 }  // namespace

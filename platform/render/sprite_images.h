@@ -1,5 +1,5 @@
 // SpriteImages: sprites rasterised once per on-screen size, for devices that draw textures
-// faster than triangles (see RenderDevice::prefersImages).
+// faster than triangles (see RenderDevice::prefersImages and RenderSystem::useSpriteImages).
 //
 // An image is made for a sprite at a pixel scale (pixels per local unit along x and y, in steps
 // of about 2%) and kept while it is drawn; one unused for a few seconds of frames is dropped.

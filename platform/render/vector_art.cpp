@@ -1,6 +1,7 @@
 #include "platform/render/vector_art.h"
 
 #include "platform/scene/assets.h"
+#include "platform/system/json_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ struct Reader {
   }
 
   float number(const json& j, const char* what) const {
-    if (!j.is_number()) fail(std::string("'") + what + "' must be a number, got " + j.dump());
+    if (!j.is_number()) fail(std::string("'") + what + "' must be a number, got " + jsonExcerpt(j));
     float v = j.get<float>();
     if (!std::isfinite(v)) fail(std::string("'") + what + "' is not finite");
     return v;
@@ -37,14 +38,14 @@ struct Reader {
 
   float positive(const json& j, const char* what) const {
     float v = number(j, what);
-    if (v <= 0.0f) fail(std::string("'") + what + "' must be above 0, got " + j.dump());
+    if (v <= 0.0f) fail(std::string("'") + what + "' must be above 0, got " + jsonExcerpt(j));
     return v;
   }
 
   std::vector<float> numbers(const json& j, std::size_t count, const char* what) const {
     if (!j.is_array() || j.size() != count) {
       fail(std::string("'") + what + "' must be a list of " + std::to_string(count) +
-           " numbers, got " + j.dump());
+           " numbers, got " + jsonExcerpt(j));
     }
     std::vector<float> out;
     for (const auto& e : j) out.push_back(number(e, what));
@@ -66,7 +67,7 @@ struct Reader {
   }
 
   Color color(const json& j, const char* what) const {
-    if (!j.is_string()) fail(std::string("'") + what + "' must be a colour text, got " + j.dump());
+    if (!j.is_string()) fail(std::string("'") + what + "' must be a colour text, got " + jsonExcerpt(j));
     std::string error;
     auto c = palette.resolve(j.get<std::string>(), &error);
     if (!c) fail(std::string("'") + what + "': " + error);
@@ -80,7 +81,7 @@ struct Reader {
       return [c](Vec2) { return c; };
     }
     if (!j.is_object() || !j.contains("linear")) {
-      fail("'fill' must be a colour text or {\"linear\": {...}}, got " + j.dump());
+      fail("'fill' must be a colour text or {\"linear\": {...}}, got " + jsonExcerpt(j));
     }
     const json& lin = j.at("linear");
     Vec2 from = point(key(lin, "from"), "from");
@@ -90,9 +91,9 @@ struct Reader {
       fail("'stops' must list at least 2 [t, colour] pairs");
     std::vector<std::pair<float, Color>> stops;
     for (const auto& s : stopsJ) {
-      if (!s.is_array() || s.size() != 2) fail("a gradient stop is [t, colour], got " + s.dump());
+      if (!s.is_array() || s.size() != 2) fail("a gradient stop is [t, colour], got " + jsonExcerpt(s));
       float t = number(s[0], "stop");
-      if (t < 0.0f || t > 1.0f) fail("a stop's t must lie in 0..1, got " + s[0].dump());
+      if (t < 0.0f || t > 1.0f) fail("a stop's t must lie in 0..1, got " + jsonExcerpt(s[0]));
       if (!stops.empty() && t < stops.back().first) fail("gradient stops must be in increasing t");
       stops.emplace_back(t, color(s[1], "stop"));
     }

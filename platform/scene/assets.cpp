@@ -1,6 +1,7 @@
 #include "platform/scene/assets.h"
 
 #include "platform/scene/serialization_context.h"
+#include "platform/system/json_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,9 +16,9 @@ nlohmann::json AssetLibrary::readJson(const std::string& file) {
   std::stringstream buffer;
   buffer << in.rdbuf();
   try {
-    return nlohmann::json::parse(buffer.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SceneLoadError(file + ": not valid JSON: " + e.what());
+    return parseJsonText(buffer.str());
+  } catch (const JsonTextError& e) {
+    throw SceneLoadError(file + ": " + e.what());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/system/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <unordered_set>
 
@@ -78,12 +79,19 @@ Engine::Engine(std::shared_ptr<AssetLibrary> assets)
   std::stable_sort(factories.begin(), factories.end(),
                    [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
   for (const auto& f : factories) systems_.emplace_back(f.order, f.make());
+  systemsVersion_ = nextSystemsVersion();
+}
+
+std::uint64_t Engine::nextSystemsVersion() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
 }
 
 Engine::~Engine() {
   // The teardown's callbacks (OnDestroy calling Find or Destroy) act on this engine, even when a
   // newer one already exists.
   gCurrent = this;
+  systemsVersion_ = 0;
   // Every object still loaded gets its OnDisable/OnDestroy, as when the app quits.
   destroyAllIn(*active_);
   destroyAllIn(*persistent_);
@@ -113,6 +121,7 @@ void Engine::addSystem(int order, std::unique_ptr<EngineSystem> system) {
   auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const auto& s) { return o < s.first; });
   systems_.emplace(it, order, std::move(system));
+  systemsVersion_ = nextSystemsVersion();
 }
 
 void Engine::onSceneLoaded(std::function<void(Scene&)> callback) {

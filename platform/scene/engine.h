@@ -12,6 +12,7 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,10 +70,23 @@ class Engine {
   // Systems.
   template <typename T>
   T* system() const {
+    // Asked for many times a frame (every Input call asks for the input system): the answer
+    // for the last engine asked is kept while its set of systems stays as it is.
+    struct Last {
+      std::uint64_t systems = 0;
+      T* found = nullptr;
+    };
+    thread_local Last last;
+    if (systemsVersion_ != 0 && last.systems == systemsVersion_) return last.found;
+    T* found = nullptr;
     for (const auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.second.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.second.get())) {
+        found = t;
+        break;
+      }
     }
-    return nullptr;
+    if (systemsVersion_ != 0) last = {systemsVersion_, found};
+    return found;
   }
   void addSystem(int order, std::unique_ptr<EngineSystem> system);
 
@@ -148,6 +162,10 @@ class Engine {
   std::shared_ptr<AssetLibrary> assets_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
+  // Unique to this engine and its current set of systems, 0 while systems are being made or
+  // destroyed (nothing is kept then); see system().
+  std::uint64_t systemsVersion_ = 0;
+  static std::uint64_t nextSystemsVersion();
   std::vector<std::pair<int, std::unique_ptr<EngineSystem>>> systems_;
   std::vector<std::function<void(Scene&)>> sceneLoadedCallbacks_;
 

@@ -3,15 +3,16 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
+#include "platform/system/json_text.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace tw::detail {
 
 std::string describeJson(const nlohmann::json& j) {
-  std::string text = j.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return std::string(j.type_name()) + " " + text;
+  return std::string(j.type_name()) + " " + jsonExcerpt(j);
 }
 
 void loadFloats(float* out, std::size_t min, std::size_t max, const nlohmann::json& in,
@@ -22,7 +23,40 @@ void loadFloats(float* out, std::size_t min, std::size_t max, const nlohmann::js
   }
   for (std::size_t i = 0; i < in.size(); ++i) {
     if (!in[i].is_number()) ctx.fail("expected numbers, got " + describeJson(in));
-    out[i] = in[i].get<float>();
+    auto v = jsonFloat(in[i]);
+    if (!v) failNumber(in[i], ctx, "float");
+    out[i] = *v;
+  }
+}
+
+void failNumber(const nlohmann::json& in, LoadContext& ctx, const char* type) {
+  if (!in.is_number()) ctx.fail("expected a number, got " + describeJson(in));
+  // Text like 1e400 is read as infinity, which JSON cannot show: say so instead of "null".
+  const bool infinite = in.is_number_float() && !std::isfinite(in.get<double>());
+  ctx.fail(std::string("number out of range (a ") + type + " field takes finite numbers up to " +
+           (std::string(type) == "float" ? "3.4e38" : "1.8e308") + "), got " +
+           (infinite ? std::string("a number too large to hold") : jsonExcerpt(in)));
+}
+
+void checkWithin(const nlohmann::json& in, float bound, LoadContext& ctx) {
+  auto check = [&](const nlohmann::json& v) {
+    const std::optional<double> d = jsonDouble(v);
+    if (d && std::fabs(*d) > static_cast<double>(bound)) {
+      std::ostringstream limit;
+      limit << bound;
+      ctx.fail("out of bounds: this field's numbers lie within -" + limit.str() + ".." +
+               limit.str() + ", got " + jsonExcerpt(in));
+    }
+  };
+  if (!in.is_array()) return check(in);
+  for (const auto& a : in) {
+    if (!a.is_array()) {
+      check(a);
+      continue;
+    }
+    for (const auto& b : a) {
+      if (!b.is_array()) check(b);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/scene/ref.h"
 #include "platform/scene/serialization_context.h"
 #include "platform/scene/template.h"
+#include "platform/system/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,32 +44,32 @@ struct FieldCodec<bool> {
   static nlohmann::json save(bool v, const SaveContext&) { return v; }
 };
 
+// Numbers must fit the field: an integer within the range of int (2^63 and above are out of
+// range, never a wrapped negative), a float or a double finite and within the type's range.
 template <>
 struct FieldCodec<int> {
   static void load(int& out, const nlohmann::json& in, LoadContext& ctx) {
-    if (in.is_number_integer()) {
-      auto v = in.get<long long>();
-      if (v < INT32_MIN || v > INT32_MAX) ctx.fail("integer out of range: " + in.dump());
-      out = static_cast<int>(v);
+    if (auto v = jsonInteger(in, INT32_MIN, INT32_MAX)) {
+      out = static_cast<int>(*v);
       return;
     }
-    if (in.is_number_float()) {
-      double d = in.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d)) && d >= INT32_MIN && d <= INT32_MAX) {
-        out = static_cast<int>(d);
-        return;
-      }
-    }
+    if (in.is_number_integer()) ctx.fail("integer out of range: " + jsonExcerpt(in));
     ctx.fail("expected an integer, got " + detail::describeJson(in));
   }
   static nlohmann::json save(int v, const SaveContext&) { return v; }
 };
 
+namespace detail {
+// "expected a number" or "number out of range" for a value that jsonFloat/jsonDouble refused.
+[[noreturn]] void failNumber(const nlohmann::json& in, LoadContext& ctx, const char* type);
+}  // namespace detail
+
 template <>
 struct FieldCodec<float> {
   static void load(float& out, const nlohmann::json& in, LoadContext& ctx) {
-    if (!in.is_number()) ctx.fail("expected a number, got " + detail::describeJson(in));
-    out = in.get<float>();
+    auto v = jsonFloat(in);
+    if (!v) detail::failNumber(in, ctx, "float");
+    out = *v;
   }
   static nlohmann::json save(float v, const SaveContext&) { return v; }
 };
@@ -76,8 +77,9 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<double> {
   static void load(double& out, const nlohmann::json& in, LoadContext& ctx) {
-    if (!in.is_number()) ctx.fail("expected a number, got " + detail::describeJson(in));
-    out = in.get<double>();
+    auto v = jsonDouble(in);
+    if (!v) detail::failNumber(in, ctx, "double");
+    out = *v;
   }
   static nlohmann::json save(double v, const SaveContext&) { return v; }
 };
@@ -103,6 +105,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 namespace detail {
+// Fails when a number in `in` (a number, or lists of numbers nested at most twice) lies beyond
+// ±bound. Values that are not numbers are left for the field's codec to refuse.
+void checkWithin(const nlohmann::json& in, float bound, LoadContext& ctx);
 // Reads 2..4 numbers; components not given keep their current value.
 void loadFloats(float* out, std::size_t min, std::size_t max, const nlohmann::json& in,
                 LoadContext& ctx);

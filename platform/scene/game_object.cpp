@@ -104,6 +104,7 @@ void GameObject::replaceTransform(std::unique_ptr<Transform> t, const TypeInfo& 
   t->parent_ = old->parent_;
   t->children_ = old->children_;
   for (Transform* child : t->children_) child->parent_ = t.get();
+  ++Transform::hierarchyVersion_;
   if (t->parent_) {
     for (Transform*& sibling : t->parent_->children_) {
       if (sibling == old) sibling = t.get();
@@ -174,13 +175,22 @@ int GameObject::BroadcastMessage(std::string_view operation, const MessageArg& a
 }
 
 namespace {
+// Objects of the loaded scenes in hierarchy order until `f` returns false; walked in place (the
+// callers only read), so a search that ends early does not visit or list the rest.
 template <typename F>
 void forEachLoadedObject(F&& f) {
   Engine* e = Engine::currentOrNull();
   if (!e) return;
+  std::vector<Transform*> stack;
   for (Scene* s : {&e->activeScene(), &e->persistentScene()}) {
-    for (GameObject* o : s->allObjectsInHierarchyOrder()) {
-      if (!f(o)) return;
+    const auto& roots = s->rootObjects();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(&(*it)->transform());
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      if (!f(&t->gameObject())) return;
+      const auto& kids = t->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "platform/system/json_text.h"
 
 #include <set>
 
@@ -88,6 +89,7 @@ GameObject& SceneBuilder::buildObject(const nlohmann::json& spec, Transform* par
   if (parent) {
     o.transform().parent_ = parent;
     parent->children_.push_back(&o.transform());
+    ++Transform::hierarchyVersion_;
   } else {
     scene_.addRoot(o);
   }
@@ -193,7 +195,7 @@ void SceneBuilder::apply(GameObject& o, const nlohmann::json& spec, LoadContext&
     ctx.setField("layer");
     const auto& l = spec["layer"];
     int layer = -1;
-    if (l.is_number_integer()) layer = l.get<int>();
+    if (auto index = jsonInteger(l, 0, 31)) layer = static_cast<int>(*index);
     if (l.is_string() && assets_) layer = assets_->layerIndex(l.get<std::string>());
     if (layer < 0 || layer > 31) ctx.fail("expected a layer 0..31 or a layer name, got " + detail::describeJson(l));
     o.layer_ = layer;

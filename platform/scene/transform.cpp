@@ -4,6 +4,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/type_registry.h"
+#include "platform/scene/world_limits.h"
 #include "platform/system/log.h"
 
 #include <algorithm>
@@ -186,6 +187,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     self.scene().removeRoot(self);
   }
   parent_ = parent;
+  ++hierarchyVersion_;
   if (parent_) {
     parent_->children_.push_back(this);
     Scene& target = parent_->gameObject().scene();
@@ -225,7 +227,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 TW_COMPONENT(Transform)
     .property<Vec3>("position", &Transform::localPosition, &Transform::setLocalPosition)
+    .within(limits::kMaxCoordinate)
     .property<float>("rotation", &Transform::localEulerZ, &Transform::setLocalEulerZ)
-    .property<Vec3>("scale", &Transform::localScale, &Transform::setLocalScale);
+    .property<Vec3>("scale", &Transform::localScale, &Transform::setLocalScale)
+    .within(limits::kMaxExtent);
 
 }  // namespace tw

@@ -10,6 +10,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,12 @@ class Transform : public Component {
   void SetAsLastSibling();
   void DetachChildren();
 
+  // Whether this is a user-interface RectTransform (a cheaper test than a cast).
+  bool isRectTransform() const { return isRect_; }
+  // Grows by one whenever any object's parent link changes (SetParent, an object built under a
+  // parent, a transform replaced by another kind), so that layouts can tell when to look again.
+  static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+
  protected:
   // Lets a derived transform (a UI rectangle) copy the pose of the one it replaces.
   void copyPoseFrom(const Transform& other);
@@ -91,6 +98,11 @@ class Transform : public Component {
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  static inline std::uint64_t hierarchyVersion_ = 0;
+
+ protected:
+  // Set by RectTransform (after the pose, which the physics sync reads in a tight loop).
+  bool isRect_ = false;
 };
 
 }  // namespace tw

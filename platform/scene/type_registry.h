@@ -207,6 +207,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // The numbers of the field added last (a number, or lists of numbers) lie within ±bound: a
+  // scene file that gives more is refused before the value is set.
+  TypeBuilder& within(float bound) {
+    FieldInfo& f = info_->fields_.back();
+    f.load = [bound, load = std::move(f.load)](Component& c, const nlohmann::json& j,
+                                               LoadContext& ctx) {
+      detail::checkWithin(j, bound, ctx);
+      load(c, j, ctx);
+    };
+    return *this;
+  }
+
   // A named operation with no parameter or one int/float/bool/string parameter. The result of
   // the function, if any, is ignored.
   template <typename R>

@@ -20,11 +20,27 @@ float Canvas::scaleFor(int screenWidth, int screenHeight) const {
   return std::exp2(math::lerp(byWidth, byHeight, math::clamp01(matchWidthOrHeight)));
 }
 
+Canvas::Canvas() {
+  ++changes_;
+}
+
+Canvas::~Canvas() {
+  ++changes_;
+}
+
 bool Canvas::isRootCanvas() const {
+  // Asked several times a frame: the answer holds while no parent link and no canvas changed.
+  const std::uint64_t version = Transform::hierarchyVersion() + changes_;
+  if (rootCheckedAt_ == version) return root_;
+  root_ = true;
   for (const Transform* t = transform().parent(); t; t = t->parent()) {
-    if (t->gameObject().GetComponent<Canvas>()) return false;
+    if (t->gameObject().GetComponent<Canvas>()) {
+      root_ = false;
+      break;
+    }
   }
-  return true;
+  rootCheckedAt_ = version;
+  return root_;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -41,8 +57,7 @@ float Canvas::currentScale() const {
 }
 
 void Canvas::layout() {
-  auto* r = dynamic_cast<RectTransform*>(&transform());
-  if (!r) {
+  if (!transform().isRectTransform()) {
     static bool warned = false;
     if (!warned) {
       warned = true;
@@ -51,6 +66,7 @@ void Canvas::layout() {
     }
     return;
   }
+  auto* r = static_cast<RectTransform*>(&transform());
   if (isRootCanvas()) {
     const int w = Screen::width(), h = Screen::height();
     const float s = scaleFor(w, h);
@@ -66,7 +82,13 @@ void Canvas::layout() {
     const Vec3 at{static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, r->localPosition().z};
     if (r->localPosition() != at) r->setLocalPosition(at);
   }
+  // The setters above laid out what they changed; what they cannot see (new elements, new
+  // parents) needs a walk of the whole tree.
+  const std::uint64_t structure = RectTransform::structureVersion();
+  if (laidOutAt_ == structure && laidOutUnder_ == r) return;
   r->refreshLayout();
+  laidOutAt_ = structure;
+  laidOutUnder_ = r;
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -74,10 +96,13 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::OnEnable() {
+  laidOutUnder_ = nullptr;
+  ++changes_;
   if (UiSystem* ui = UiSystem::current()) ui->addCanvas(*this);
 }
 
 void Canvas::OnDisable() {
+  ++changes_;
   if (UiSystem* ui = UiSystem::current()) ui->removeCanvas(*this);
 }
 

@@ -31,6 +31,9 @@ enum class CanvasScaleMode {
 
 class Canvas : public Behaviour {
  public:
+  Canvas();
+  ~Canvas() override;
+
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   // The screen size at which one canvas unit is one pixel.
   Vec2 referenceResolution{1280.0f, 720.0f};
@@ -50,7 +53,8 @@ class Canvas : public Behaviour {
   Canvas* rootCanvas();
 
   // Sizes a root canvas to the screen (Screen::width() x Screen::height()) and lays out every
-  // RectTransform below it.
+  // RectTransform below it: the whole tree when an element was made or a parent link changed
+  // since the last layout, else only what resizing the canvas changed.
   void layout();
 
   void OnEnable() override;
@@ -63,6 +67,14 @@ class Canvas : public Behaviour {
  private:
   friend class UiSystem;
   std::uint64_t enableSerial_ = 0;
+  // The structure version of the last whole walk, and the rectangle it walked from.
+  std::uint64_t laidOutAt_ = 0;
+  const RectTransform* laidOutUnder_ = nullptr;
+  // Whether it is a root canvas, as of a count of parent-link and canvas changes.
+  mutable std::uint64_t rootCheckedAt_ = 0;
+  mutable bool root_ = true;
+  // Grows whenever a canvas is made, enabled, disabled or destroyed.
+  static inline std::uint64_t changes_ = 1;
 };
 
 }  // namespace tw

@@ -5,11 +5,19 @@
 
 namespace tw {
 
+RectTransform::RectTransform() {
+  isRect_ = true;
+  ++created_;
+}
+
 RectTransform* RectTransform::parentRect() const {
-  return dynamic_cast<RectTransform*>(parent());
+  Transform* p = parent();
+  return p && p->isRectTransform() ? static_cast<RectTransform*>(p) : nullptr;
 }
 
 Rect2 RectTransform::rect() const {
+  const std::uint64_t version = layoutVersion();
+  if (rectAt_ == version) return rect_;
   Vec2 parentSize{};
   if (const RectTransform* p = parentRect()) {
     const Rect2 pr = p->rect();
@@ -17,8 +25,10 @@ Rect2 RectTransform::rect() const {
   }
   const Vec2 size{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                   parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-  return {-pivot_.x * size.x, -pivot_.y * size.y, (1.0f - pivot_.x) * size.x,
-          (1.0f - pivot_.y) * size.y};
+  rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, (1.0f - pivot_.x) * size.x,
+           (1.0f - pivot_.y) * size.y};
+  rectAt_ = version;
+  return rect_;
 }
 
 Vec2 RectTransform::anchorReference() const {
@@ -31,6 +41,10 @@ Vec2 RectTransform::anchorReference() const {
 }
 
 void RectTransform::sync() const {
+  // Nothing that moves rectangles changed since the last sync: the reference still holds.
+  const std::uint64_t version = layoutVersion();
+  if (syncedAt_ == version) return;
+  syncedAt_ = version;
   // The local position is the Transform's own state; following the parent changes it, so this
   // is logically const (the anchored position, what callers see, does not change).
   auto* self = const_cast<RectTransform*>(this);
@@ -56,10 +70,12 @@ void RectTransform::sync() const {
 }
 
 void RectTransform::syncTree() {
+  // Top-down: each element syncs after its parent, so its sync reads the parent's rectangle as
+  // just computed and walks no further up.
   sync();
   for (Transform* child : children()) {
-    if (auto* r = dynamic_cast<RectTransform*>(child)) {
-      r->syncTree();
+    if (child->isRectTransform()) {
+      static_cast<RectTransform*>(child)->syncTree();
     } else {
       // Plain transforms in between do not lay out, but RectTransforms below them do.
       std::vector<Transform*> stack{child};
@@ -67,8 +83,8 @@ void RectTransform::syncTree() {
         Transform* t = stack.back();
         stack.pop_back();
         for (Transform* c : t->children()) {
-          if (auto* rc = dynamic_cast<RectTransform*>(c))
-            rc->syncTree();
+          if (c->isRectTransform())
+            static_cast<RectTransform*>(c)->syncTree();
           else
             stack.push_back(c);
         }
@@ -96,24 +112,28 @@ void RectTransform::setAnchoredPosition(Vec2 v) {
 
 void RectTransform::setAnchorMin(Vec2 v) {
   sync();
+  if (anchorMin_ != v) ++changed_;
   anchorMin_ = v;
   syncTree();
 }
 
 void RectTransform::setAnchorMax(Vec2 v) {
   sync();
+  if (anchorMax_ != v) ++changed_;
   anchorMax_ = v;
   syncTree();
 }
 
 void RectTransform::setPivot(Vec2 v) {
   sync();
+  if (pivot_ != v) ++changed_;
   pivot_ = v;
   syncTree();
 }
 
 void RectTransform::setSizeDelta(Vec2 v) {
   sync();
+  if (sizeDelta_ != v) ++changed_;
   sizeDelta_ = v;
   syncTree();
 }
@@ -133,6 +153,7 @@ void RectTransform::setOffsetMin(Vec2 v) {
   const Vec2 ap = anchoredPosition();
   sync();
   sizeDelta_ = sizeDelta_ - offset;
+  ++changed_;
   setAnchoredPosition({ap.x + offset.x * (1.0f - pivot_.x), ap.y + offset.y * (1.0f - pivot_.y)});
   syncTree();
 }
@@ -142,6 +163,7 @@ void RectTransform::setOffsetMax(Vec2 v) {
   const Vec2 ap = anchoredPosition();
   sync();
   sizeDelta_ = sizeDelta_ + offset;
+  ++changed_;
   setAnchoredPosition({ap.x + offset.x * pivot_.x, ap.y + offset.y * pivot_.y});
   syncTree();
 }

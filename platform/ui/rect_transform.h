@@ -11,11 +11,18 @@
 // It is a Transform: local position, rotation and scale work as on any object, and what moves
 // the local position (tweens, game code) moves the anchored position with it. The anchored
 // position, not the local one, is what stays when the parent's rectangle changes (the screen is
-// resized, a parent is stretched): the local position follows at the next layout, which the UI
-// system runs at the start of each frame and before drawing, and which every setter here runs
-// at once for the element and its descendants. A new element sits on its anchors (its anchored
-// position is what its local position was); after SetParent it keeps the pose SetParent gave it
-// and from then on keeps its anchored position in the new parent.
+// resized, a parent is stretched): every setter here lays the element and its descendants out
+// at once, top-down, so a rectangle or position read right after a change is the new one. What
+// no setter sees (a new element, a new parent) is laid out by the next read of the element or
+// by the UI system's layout at the start of each frame and before drawing, which walks a
+// canvas's elements only when such a change happened. A new element sits on its anchors (its
+// anchored position is what its local position was); after SetParent it keeps the pose
+// SetParent gave it and from then on keeps its anchored position in the new parent.
+//
+// Each element keeps its rectangle and its sync with the parent, valid while no rectangle,
+// element or parent link anywhere changed (one process-wide count of such changes): reads
+// between changes cost no walk up the parents, and the walk after a change visits each element
+// once.
 //
 // Units are the canvas's (see Canvas): under a root canvas, world positions are screen pixels
 // with the origin at the bottom-left corner.
@@ -26,12 +33,15 @@
 #include "platform/scene/transform.h"
 
 #include <array>
+#include <cstdint>
 
 namespace tw {
 
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
+
+  RectTransform();
 
   Vec2 anchorMin() const { return anchorMin_; }
   void setAnchorMin(Vec2 v);
@@ -69,7 +79,17 @@ class RectTransform : public Transform {
   // anchored position), for this element and every RectTransform below it.
   void refreshLayout();
 
+  // Grows whenever an element is made or a parent link changes: what a layout pass over a
+  // canvas must look at again (setters lay their own subtrees out at once).
+  static std::uint64_t structureVersion() { return created_ + hierarchyVersion(); }
+
  private:
+  // Grows with every change that can move a rectangle: what the cached values are checked
+  // against.
+  static std::uint64_t layoutVersion() { return created_ + changed_ + hierarchyVersion(); }
+  static inline std::uint64_t created_ = 0;
+  static inline std::uint64_t changed_ = 0;
+
   // The point of the parent's local space that the anchored position is measured from.
   Vec2 anchorReference() const;
   // Follows the parent's rectangle: moves the local position by how far the anchor reference
@@ -87,6 +107,10 @@ class RectTransform : public Transform {
   mutable Vec2 reference_{};
   mutable Ref<Transform> referenceParent_;
   mutable bool referenceValid_ = false;
+  // The layout version at which sync() and rect() last ran, and the rectangle then.
+  mutable std::uint64_t syncedAt_ = 0;
+  mutable std::uint64_t rectAt_ = 0;
+  mutable Rect2 rect_{};
 };
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/type_registry.h"
+#include "platform/system/json_text.h"
 #include "platform/system/log.h"
 
 #include <memory>
@@ -18,12 +19,15 @@ MessageArg argFromJson(const nlohmann::json& j, LoadContext& ctx) {
   if (j.is_null()) return {};
   if (j.is_boolean()) return j.get<bool>();
   if (j.is_number_integer()) {
-    const auto v = j.get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX)
-      ctx.fail("\"arg\" is out of the integer range: " + j.dump());
-    return static_cast<int>(v);
+    const auto v = jsonInteger(j, INT32_MIN, INT32_MAX);
+    if (!v) ctx.fail("\"arg\" is out of the integer range: " + jsonExcerpt(j));
+    return static_cast<int>(*v);
   }
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number()) {
+    const auto f = jsonFloat(j);
+    if (!f) ctx.fail("\"arg\" is out of the range of a float: " + jsonExcerpt(j));
+    return *f;
+  }
   if (j.is_string()) return j.get<std::string>();
   ctx.fail("\"arg\" must be a number, a string or a bool, got " + detail::describeJson(j));
 }

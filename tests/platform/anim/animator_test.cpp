@@ -294,6 +294,12 @@ TEST(AnimatorControllerFile, FaultsAreRefusedNamingTheEntry) {
        "needs conditions or an \"exitTime\""},
       {"unknown default state", R"({"states": [{"name": "A"}], "defaultState": "B"})",
        "\"defaultState\": no state 'B'"},
+      {"speed beyond a float", R"({"states": [{"name": "A", "speed": 1e39}]})",
+       "states[0] (A): \"speed\" must be a finite number"},
+      {"event argument that wraps",
+       R"({"states": [{"name": "A", "length": 1,
+           "events": [{"time": 0.5, "operation": "X", "arg": 18446744073709551615}]}]})",
+       "\"arg\" is out of the integer range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -81,6 +81,14 @@ TEST(ScriptedInputTest, AMalformedScriptIsRefusedWithAMessageNamingTheFileAndThe
        "events[1] (frame 3, pinchMove): 'by' must be a number, got \"x\""},
       {events(R"({"frame": 3, "action": "pinchEnd", "units": "percent"})"),
        "events[1] (frame 3, pinchEnd): 'units' must be \"pixels\" or \"normalised\""},
+      // Numbers that a float cannot hold are refused, not read as infinity.
+      {events(R"({"frame": 3, "action": "move", "at": [1e39, 2]})"),
+       "events[1] (frame 3, move): 'at' must be [x, y], two numbers, got [1e+39,2]"},
+      {events(R"({"frame": 3, "action": "pinchBegin", "spread": 1e39})"),
+       "events[1] (frame 3, pinchBegin): 'spread' must be a number above 0, got 1e+39"},
+      // Nesting deep enough to end the stack of a recursive reader or printer.
+      {events(std::string(100000, '[') + std::string(100000, ']')),
+       "bad.json: nests deeper than 128 levels of lists and objects (at line 1, column"},
   };
   for (const Case& c : cases) {
     const std::string message = errorOf(c.text);

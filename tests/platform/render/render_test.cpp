@@ -375,6 +375,33 @@ TEST_F(RenderTest, SpriteImagesDrawWhatTheMeshesDraw) {
   EXPECT_TRUE(near(worldPixel(fromMeshes, inside), worldPixel(fromImages, inside), 6));
 }
 
+// Without sprite images (a screenshot of one frame) the same device draws the meshes, with the
+// pixels the images give.
+TEST_F(RenderTest, SpriteImagesCanBeLeftOutForAFrameDrawnOnce) {
+  makeCamera(2.0f, {0.2f, 0.2f, 0.2f, 1});
+  makeSprite("Disc", "disc", {-1.5f, 0, 0}, {1, 1, 1, 1}).transform().setLocalScale({1.7f, 1.7f, 1});
+  makeSprite("Chevron", "chevron", {1.5f, 0, 0}, {0.2f, 0.2f, 0.2f, 0.75f});
+  const Image fromImages = frame();
+  const int textures = device->textureCount();
+  EXPECT_GT(textures, 0);
+  system()->useSpriteImages(false);
+  const Image fromMeshes = frame();
+  EXPECT_EQ(device->textureUploads(), textures) << "no image made or uploaded";
+  int compared = 0, differing = 0;
+  for (int y = 0; y < kHeight; y += 3) {
+    for (int x = 0; x < kWidth; x += 3) {
+      Rgba a = pixelAt(fromImages, x, y), b = pixelAt(fromMeshes, x, y);
+      ++compared;
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++differing;
+    }
+  }
+  EXPECT_LT(differing, compared / 50) << differing << " of " << compared << " pixels differ";
+  // Back on, the images are made again.
+  system()->useSpriteImages(true);
+  frame();
+  EXPECT_GT(device->textureUploads(), textures);
+}
+
 TEST_F(RenderTest, SpriteImagesKeepTheSpritesTheyHoldImagesOf) {
   // Images are found by the address of a sprite's mesh; a sprite made at run time must not be
   // freed (and its address given to the next one) while its image is kept.

@@ -6,10 +6,12 @@
 #include "platform/scene/type_registry.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace tw::test {
 
@@ -231,6 +233,17 @@ const RefusedCase kRefused[] = {
      {"templates/Shoddy.json", "object 'Shoddy/Limb/Claw'", "field 'buddy'"},
      false},
     {"override_path.json", {"object 'Pet'", "no object at 'Wing'"}},
+    // Numbers must fit their fields: no wrapped integers, no infinity, nothing beyond the world.
+    {"huge_integer.json", {"object 'Boss'", "field 'hp'", "integer out of range"}},
+    {"endless_loops.json",
+     {"object 'Lamp'", "component 'TweenAnimation'", "field 'loops'", "integer out of range"}},
+    {"wrapped_layer.json", {"object 'Boss'", "field 'layer'", "expected a layer 0..31"}},
+    {"infinite_number.json", {"object 'Boss'", "field 'speed'", "number out of range"}},
+    {"overflowing_number.json", {"not valid JSON", "number overflow parsing '1e400'"}},
+    {"far_position.json",
+     {"object 'Rope/Link'", "field 'position'", "out of bounds", "-100000..100000"}},
+    {"huge_size.json",
+     {"object 'Crate'", "component 'BoxCollider2D'", "field 'size'", "out of bounds"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedSceneTest, ::testing::ValuesIn(kRefused),
@@ -240,6 +253,26 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedSceneTest, ::testing::ValuesIn(kRefused),
                            std::erase(n, '_');
                            return n;
                          });
+
+// Objects nested 20,000 deep would overflow the stack of every reader that walks them.
+TEST_F(SceneFileTest, NestingTooDeepIsRefusedWithTheFileAndWhere) {
+  TempFolder dir;
+  const std::string file = (dir / "deep.json").string();
+  {
+    std::ofstream out(file);
+    out << "{\"objects\": [";
+    for (int i = 0; i < 20000; ++i) out << "{\"name\": \"Link\", \"children\": [";
+    for (int i = 0; i < 20000; ++i) out << "]}";
+    out << "]}";
+  }
+  try {
+    engine->loadSceneNow("Deep", -1, file);
+    FAIL() << "accepted";
+  } catch (const SceneLoadError& e) {
+    EXPECT_THAT(std::string(e.what()), HasSubstr(file + ": nests deeper than 128 levels"));
+    EXPECT_THAT(std::string(e.what()), HasSubstr("line 1, column"));
+  }
+}
 
 // The message must name the object the unknown key is on, not the one read before it.
 TEST_F(SceneFileTest, AnUnknownKeyNamesTheObjectThatHasIt) {

@@ -157,5 +157,20 @@ TEST(SettingsTest, TheRunnerStopsOnABadSettingsFile) {
   EXPECT_THAT(missingOut, HasSubstr("no such settings file"));
 }
 
+// A value nested 100,000 deep: the message about it must neither walk it recursively nor
+// show more than its start.
+TEST(SettingsTest, NestingTooDeepIsRefusedNamingTheFile) {
+  TempFolder tmp;
+  const std::string deep =
+      R"({"web": {"caFile": )" + std::string(100000, '[') + std::string(100000, ']') + "}}";
+  write(tmp / "deep.json", deep);
+  try {
+    Settings::load({}, tmp / "deep.json");
+    FAIL() << "accepted";
+  } catch (const SettingsError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("deep.json: nests deeper than 128 levels"));
+  }
+}
+
 }  // namespace
 }  // namespace tw::test

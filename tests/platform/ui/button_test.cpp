@@ -210,6 +210,12 @@ TEST(UiEventFile, BadBindingsRefuseTheScene) {
       {"a list as argument",
        R"({"target": "Receiver", "component": "UiClickRecorder", "operation": "Clicked", "arg": [1]})",
        "\"arg\" must be a number, a string or a bool"},
+      {"an integer that wraps to -1",
+       R"({"target": "Receiver", "component": "UiClickRecorder", "operation": "Clicked", "arg": 18446744073709551615})",
+       "\"arg\" is out of the integer range"},
+      {"a number beyond a float",
+       R"({"target": "Receiver", "component": "UiClickRecorder", "operation": "Clicked", "arg": 1e39})",
+       "\"arg\" is out of the range of a float"},
   };
   Engine engine(std::make_shared<AssetLibrary>(uiFixtures()));
   for (const Case& c : cases) {

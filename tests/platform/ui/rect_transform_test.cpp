@@ -176,6 +176,87 @@ TEST_F(RectTransformTest, ReparentingKeepsTheWorldPoseAndLaysOutInTheNewParent) 
   EXPECT_NEAR(item.worldCorners()[0].x, moved[0].x - 200, 0.01f);
 }
 
+// The layout walks a canvas only when something changed; these are the changes it must not
+// miss. Positions are read with Transform::position(), which lays nothing out itself, so each
+// reading shows what the layout (or a setter) already did.
+TEST_F(RectTransformTest, EveryKindOfChangeIsLaidOutWithoutWaitingForAnotherOne) {
+  Canvas& canvas = makeCanvas();
+  // A panel with its pivot in its lower-left corner, so that a child on its centre sits at
+  // half its size from the pivot.
+  RectTransform& panel = makeRect("Panel", canvas.transform(), {-200, -150}, {400, 300},
+                                  {0.5f, 0.5f}, {0, 0});
+  // A stretched inset, and a grandchild on its top edge.
+  RectTransform& inset = makeRect("Inset", panel, {0, 0}, {-40, -40}, {0, 0});
+  inset.setAnchorMax({1, 1});
+  RectTransform& top = makeRect("Top", inset, {0, -5}, {20, 10}, {0.5f, 1}, {0.5f, 1});
+  frames();
+  // The canvas's centre is at (640, 360); the panel's lower-left corner there less (200, 150).
+  EXPECT_NEAR(top.position().x, 440 + 200, 0.01f);
+  EXPECT_NEAR(top.position().y, 210 + 300 - 20 - 5, 0.01f);
+
+  // A parent's new size reaches its grandchildren at once.
+  panel.setSizeDelta({600, 400});
+  EXPECT_NEAR(top.position().x, 440 + 300, 0.01f);
+  EXPECT_NEAR(top.position().y, 210 + 400 - 20 - 5, 0.01f);
+  EXPECT_NEAR(inset.rect().width(), 600 - 40, 0.01f);
+
+  // A new element nobody has set anything on yet sits on its anchors at the next frame.
+  GameObject& fresh = GameObject::Create("Fresh");
+  auto& freshRect = fresh.AddComponent<RectTransform>();
+  freshRect.SetParent(&panel, false);
+  freshRect.setLocalPosition({10, 0, 0});
+  frames();
+  EXPECT_NEAR(fresh.transform().position().x, 440 + 300 + 10, 0.01f);
+  EXPECT_NEAR(fresh.transform().position().y, 210 + 200, 0.01f);
+
+  // A new parent of another size: its rectangle is the new one at once, and its children
+  // follow it at the next frame.
+  RectTransform& wide = makeRect("Wide", canvas.transform(), {0, 0}, {1000, 100});
+  GameObject& inner = GameObject::Create("Inner");
+  auto& innerRect = inner.AddComponent<RectTransform>();
+  innerRect.SetParent(&inset, false);
+  innerRect.setAnchorMin({1, 0.5f});
+  innerRect.setAnchorMax({1, 0.5f});
+  innerRect.setAnchoredPosition({0, 0});
+  frames();
+  const float innerBefore = inner.transform().position().x;
+  inset.SetParent(&wide, true);
+  EXPECT_NEAR(inset.rect().width(), 1000 - 40, 0.01f);
+  frames();
+  // Pinned to the inset's right edge, which moved out by half of what the inset grew.
+  EXPECT_NEAR(inner.transform().position().x - innerBefore, ((1000 - 40) - (600 - 40)) * 0.5f,
+              0.01f);
+
+  // A new screen size reaches every element at the next frame: matched by width, 1.25 pixels a
+  // unit, the canvas 576 units tall; the inset (now 60 tall) sits 100 right of the centre and
+  // 50 up, the top element 25 above the inset's centre.
+  Screen::setSize(1600, 720);
+  frames();
+  EXPECT_NEAR(top.position().x, 800 + 1.25f * 100, 0.01f);
+  EXPECT_NEAR(top.position().y, 360 + 1.25f * (50 + 25), 0.01f);
+}
+
+// A canvas under an inactive object is not laid out; what changed meanwhile is laid out in the
+// frame it is shown.
+TEST_F(RectTransformTest, APanelShownAgainIsLaidOutForWhatChangedWhileItWasHidden) {
+  Canvas& canvas = makeCanvas();
+  RectTransform& box = makeRect("Box", canvas.transform(), {0, 0}, {100, 100}, {1, 1}, {1, 1});
+  frames();
+  EXPECT_NEAR(box.position().x, 1280, 0.01f);
+  canvas.gameObject().SetActive(false);
+  frames();
+  GameObject& badge = GameObject::Create("Badge");
+  auto& badgeRect = badge.AddComponent<RectTransform>();
+  badgeRect.SetParent(&box, false);
+  Screen::setSize(1600, 720);
+  frames();
+  canvas.gameObject().SetActive(true);
+  frames();
+  EXPECT_NEAR(box.position().x, 1600, 0.01f);
+  // On the box's centre: 50 units left of its pivot, 1.25 pixels a unit.
+  EXPECT_NEAR(badge.transform().position().x, 1600 - 62.5f, 0.01f);
+}
+
 TEST_F(RectTransformTest, SceneFilesGiveObjectsRectTransforms) {
   TempFolder folder;
   std::filesystem::create_directories(folder / "scenes");
