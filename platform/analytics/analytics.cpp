@@ -56,8 +56,8 @@ std::string utcNow() {
 
 std::string lineOf(State& s, const AnalyticsEvent& event) {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [name, value] : event.values) {
-    std::visit([&](const auto& v) { values[name] = v; }, value);
+  for (const auto& entry : event.values) {
+    std::visit([&](const auto& v) { values[entry.first] = v; }, entry.second);
   }
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["event"] = event.name;

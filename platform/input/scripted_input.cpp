@@ -131,7 +131,8 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text,
     entry.action = static_cast<Action>(info - kActions);
     where = prefix + ", " + info->name + ")";
 
-    for (const auto& [key, value] : e.items()) {
+    for (const auto& item : e.items()) {
+      const std::string& key = item.key();
       if (key == "frame" || key == "action" || key == "units") continue;
       if (std::none_of(info->keys.begin(), info->keys.end(),
                        [&](const char* k) { return key == k; })) {
