@@ -243,7 +243,7 @@ TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
          t.frames(1.5f);
        }},
       {"hub", "AllGamesMainScene", [](auto& t) { t.frames(1.5f); }},
-      {"how to play", "TutorialGibbets", [](auto& t) { t.frames(1.5f); }},
+      {"how to play", "TutorialGibbets", [](auto& t) { t.frames(3.5f); }},  // OK shows after 3 s
       {"showcase", "Showcase", [](auto& t) { t.frames(1.5f); }},
       {"ad test", "AdTest", [](auto& t) { t.frames(1.5f); }},
       {"level", "1", [](auto& t) { t.frames(1.0f); }},
