@@ -57,9 +57,17 @@ int runHeadless(const Options& o) {
   // screenshot is drawn offscreen, at the headless frame time, with or without a display.
   prepareProcess(StartUp{o.assets, o.settings, o.lang, o.headless || !o.screenshot.empty()});
   resetProcessState();
-  std::filesystem::path data = DataDir::init(DataDirSources::fromEnvironment(o.dataDir));
-  PlayerPrefs::open(data);
-  Analytics::open(data);
+  // A data folder where progress cannot be kept does not stop the game: the run goes on with
+  // its progress in memory, the log names the cause and the player is told once.
+  std::filesystem::path data;
+  std::string folderError;
+  try {
+    data = DataDir::init(DataDirSources::fromEnvironment(o.dataDir));
+  } catch (const DataDirError& e) {
+    folderError = e.what();
+  }
+  PlayerPrefs::openOrKeepInMemory(data, folderError);
+  if (folderError.empty()) Analytics::open(data);
 
   auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));
   std::unique_ptr<RenderDevice> device;  // declared first: it outlives the engine's use of it

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/state_dump.h"
+#include "platform/system/device.h"
 #include "platform/system/log.h"
 
 namespace tw {
@@ -20,6 +21,12 @@ std::unique_ptr<KeyValueStore>& current() {
   return store;
 }
 
+// Whether the notice has been shown for the store in use.
+bool& notKept() {
+  static bool value = false;
+  return value;
+}
+
 [[maybe_unused]] const bool registered =
     (StateDump::addSection("store", &PlayerPrefs::dumpSection), true);
 
@@ -29,10 +36,39 @@ void PlayerPrefs::open(const std::filesystem::path& folder) {
   std::unique_ptr<KeyValueStore> opened = KeyValueStore::openFile(folder / kFileName);
   log::info("store: {}", opened->location());
   current() = std::move(opened);
+  notKept() = false;
 }
 
 void PlayerPrefs::openInMemory() {
   current() = KeyValueStore::openInMemory();
+  notKept() = false;
+}
+
+bool PlayerPrefs::openOrKeepInMemory(const std::filesystem::path& folder,
+                                     const std::string& folderError) {
+  std::string cause = folderError;
+  if (cause.empty()) {
+    try {
+      open(folder);
+      return true;
+    } catch (const StoreError& e) {
+      cause = e.what();
+    }
+  }
+  openInMemory();
+  reportNotKept(cause + "; progress is kept in memory for this run only");
+  return false;
+}
+
+void PlayerPrefs::reportNotKept(std::string_view cause) {
+  log::error("store: progress is not kept: {}", cause);
+  if (notKept()) return;
+  notKept() = true;
+  Device::showToast(kNotKeptNotice);
+}
+
+bool PlayerPrefs::progressKept() {
+  return !notKept();
 }
 
 KeyValueStore& PlayerPrefs::store() {
@@ -46,7 +82,9 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 }
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
-  return store().setInt(key, value);
+  if (store().setInt(key, value)) return true;
+  reportNotKept("a write to " + store().location() + " failed");
+  return false;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -54,7 +92,9 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  return store().setString(key, value);
+  if (store().setString(key, value)) return true;
+  reportNotKept("a write to " + store().location() + " failed");
+  return false;
 }
 
 nlohmann::json PlayerPrefs::dumpSection() {

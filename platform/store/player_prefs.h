@@ -9,6 +9,11 @@
 // Writes are committed before Set* returns (see KeyValueStore); a failed write is logged naming
 // the key and returns false. There is deliberately no DeleteKey or DeleteAll.
 //
+// Progress that cannot be kept never stops the game. openOrKeepInMemory() falls back to an
+// in-memory store when the file store cannot be opened, and a write that fails later (a full
+// disk) leaves the game running on the store as it is. Either way the cause is logged as an
+// error and, once per opened store, the player is told with a toast (kNotKeptNotice).
+//
 // The state dump's "store" section lists every stored key with its value, in key order.
 #pragma once
 
@@ -31,6 +36,22 @@ class PlayerPrefs {
   // Switches to the store file kFileName in `folder` (created when missing). Throws StoreError
   // naming the file when it cannot be opened; the previous store then stays in use.
   static void open(const std::filesystem::path& folder);
+
+  // The runner's start-up: open(folder) when it can; otherwise (or when `folderError` says the
+  // folder itself is unusable) a fresh in-memory store for this run, with the cause logged and
+  // the notice shown. Returns true when the file store is in use.
+  static bool openOrKeepInMemory(const std::filesystem::path& folder,
+                                 const std::string& folderError = {});
+
+  // Shown once on screen when progress will not be kept. English on purpose: the engine layer
+  // has no language tables, and the text is a device notice, not part of a game screen.
+  static constexpr const char* kNotKeptNotice = "Progress can't be saved on this device";
+
+  // Logs `cause` as an error and shows kNotKeptNotice, the notice at most once per opened store.
+  static void reportNotKept(std::string_view cause);
+
+  // False once progress of the store in use has failed to be kept.
+  static bool progressKept();
 
   // Switches to a fresh, empty in-memory store: for tests and tools that must not touch the
   // player's progress. The previous store (file or memory) is closed, not cleared.

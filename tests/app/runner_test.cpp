@@ -70,24 +70,54 @@ TEST_F(RunnerTest, TwoRunsOfTheSameSceneAndFramesGiveIdenticalDumps) {
   EXPECT_TRUE(dump.contains("GlobalValue"));
 }
 
-TEST_F(RunnerTest, ABadSceneOrStoreIsAClearErrorAtStartUp) {
+TEST_F(RunnerTest, ABadSceneIsAClearErrorAtStartUp) {
   struct Case {
     std::string args;
     std::string message;
   };
-  const std::string root = std::string(TW_TEST_FIXTURES) + "/runner";
-  // A data folder whose progress file cannot be opened at all (a folder in its place).
-  std::filesystem::create_directories(tmp.path() / "broken" / "progress.db");
   const Case cases[] = {
       {fixtureArgs() + " --scene Nowhere", "scene 'Nowhere' is neither in"},
       {fixtureArgs() + " --build-index 7", "build index 7 is not in"},
-      {"--headless --assets " + root + " --data-dir " + (tmp.path() / "broken").string() +
-           " --scene Fixture",
-       "the stored progress cannot be opened"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), 1) << c.args;
     EXPECT_NE(output().find(c.message), std::string::npos) << output();
+  }
+}
+
+// A data folder where progress cannot be kept does not stop the game: the run goes on with its
+// progress in memory, the log names the path and the cause, and the notice is shown once.
+TEST_F(RunnerTest, AFolderWhereProgressCannotBeKeptStillRunsAndSaysSoOnce) {
+  struct Case {
+    std::filesystem::path dataDir;
+    std::string named;  // the path the error line names
+  };
+  const std::string root = std::string(TW_TEST_FIXTURES) + "/runner";
+  // A folder standing where the progress file should be.
+  std::filesystem::create_directories(tmp.path() / "broken" / "progress.db");
+  // A data folder that cannot be made: its parent is a regular file.
+  std::ofstream(tmp.path() / "plain-file") << "x";
+  const Case cases[] = {
+      {tmp.path() / "broken", (tmp.path() / "broken" / "progress.db").string()},
+      {tmp.path() / "plain-file" / "data", (tmp.path() / "plain-file" / "data").string()},
+  };
+  const std::string notice = "toast: Progress can't be saved on this device";
+  for (const Case& c : cases) {
+    const std::string dump = (tmp.path() / "dump.json").string();
+    std::filesystem::remove(dump);
+    ASSERT_EQ(run("--headless --assets " + root + " --data-dir " + c.dataDir.string() +
+                  " --scene Fixture --frames 30 --dump-state " + dump),
+              0)
+        << output();
+    const std::string out = output();
+    const auto error = out.find("[error] store: progress is not kept: ");
+    ASSERT_NE(error, std::string::npos) << out;
+    const std::string line = out.substr(error, out.find('\n', error) - error);
+    EXPECT_NE(line.find(c.named), std::string::npos) << line;
+    const auto first = out.find(notice);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find(notice, first + 1), std::string::npos) << "shown once: " << out;
+    EXPECT_EQ(nlohmann::json::parse(readFile(dump))["store"], nlohmann::json::object());
   }
 }
 

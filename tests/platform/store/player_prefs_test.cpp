@@ -4,8 +4,12 @@
 
 #include <fstream>
 
+#include <sqlite3.h>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/system/device.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace tw {
@@ -47,6 +51,50 @@ TEST_F(PlayerPrefsTest, AFailedOpenKeepsTheStoreInUse) {
   EXPECT_EQ(PlayerPrefs::GetInt("SOUND"), 1);
   EXPECT_TRUE(PlayerPrefs::SetInt("SOUND", 0));
   EXPECT_EQ(PlayerPrefs::GetInt("SOUND", 5), 0);
+}
+
+// A store file that cannot be opened: the run goes on in memory, the cause is logged with the
+// path, and the player is told once.
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeOpenedFallsBackToMemoryAndSaysSoOnce) {
+  test::TempFolder folder;
+  std::filesystem::create_directories(folder / PlayerPrefs::kFileName);
+  Device::clearRecords();
+  test::LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::openOrKeepInMemory(folder.path()));
+  EXPECT_EQ(PlayerPrefs::store().location(), ":memory:");
+  EXPECT_FALSE(PlayerPrefs::progressKept());
+  EXPECT_TRUE(log.contains("error", (folder / PlayerPrefs::kFileName).string()))
+      << testing::PrintToString(log.lines());
+  EXPECT_TRUE(PlayerPrefs::SetInt("levelReached", 3));
+  EXPECT_EQ(PlayerPrefs::GetInt("levelReached"), 3);
+  EXPECT_EQ(Device::toasts(), std::vector<std::string>{PlayerPrefs::kNotKeptNotice});
+  Device::clearRecords();
+}
+
+// A write that fails in the middle of a run (here a lock held by another connection, as a full
+// disk would) keeps the game going and shows the notice once, however many writes fail.
+TEST_F(PlayerPrefsTest, AWriteThatFailsMidRunShowsTheNoticeOnce) {
+  test::TempFolder folder;
+  ASSERT_TRUE(PlayerPrefs::openOrKeepInMemory(folder.path()));
+  ASSERT_TRUE(PlayerPrefs::SetInt("levelReached", 4));
+  EXPECT_TRUE(PlayerPrefs::progressKept());
+  Device::clearRecords();
+
+  sqlite3* other = nullptr;
+  const std::string file = (folder / PlayerPrefs::kFileName).string();
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  test::LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::SetInt("levelReached", 5));
+  EXPECT_FALSE(PlayerPrefs::SetString("RATED", "Y"));
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  EXPECT_FALSE(PlayerPrefs::progressKept());
+  EXPECT_EQ(Device::toasts(), std::vector<std::string>{PlayerPrefs::kNotKeptNotice});
+  EXPECT_TRUE(log.contains("error", "\"levelReached\"")) << testing::PrintToString(log.lines());
+  EXPECT_EQ(PlayerPrefs::GetInt("levelReached"), 4);
+  Device::clearRecords();
 }
 
 TEST_F(PlayerPrefsTest, TheDumpSectionListsEveryKeyWithItsTypedValueInKeyOrder) {
