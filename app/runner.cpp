@@ -21,6 +21,7 @@
 #include "platform/system/log.h"
 #include "platform/system/screen.h"
 #include "platform/system/settings.h"
+#include "presentation/audio_switches.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -67,6 +68,7 @@ int runHeadless(const Options& o) {
     folderError = e.what();
   }
   PlayerPrefs::openOrKeepInMemory(data, folderError);
+  AudioSwitches::load();
   if (folderError.empty()) Analytics::open(data);
 
   auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));
