@@ -21,6 +21,7 @@
 #include "platform/system/log.h"
 #include "platform/system/screen.h"
 #include "platform/system/settings.h"
+#include "presentation/audio_switches.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -59,6 +60,7 @@ int runHeadless(const Options& o) {
   resetProcessState();
   std::filesystem::path data = DataDir::init(DataDirSources::fromEnvironment(o.dataDir));
   PlayerPrefs::open(data);
+  AudioSwitches::load();
   Analytics::open(data);
 
   auto assets = std::make_shared<AssetLibrary>(AssetLibrary::defaultRoot(o.assets));

@@ -10,6 +10,8 @@
 //   RATED            string "Y"; presence only
 //   levelReached     int, highest playable Gibbet level; default 1
 //   levelStars       integer array (see int_array_prefs.h), stars of Gibbet level N at index N
+//   gibbetSound      int, 1 = Gibbet effects on, 0 = off; absent = on
+//   gibbetMusic      int, 1 = Gibbet music on, 0 = off; absent = on
 //   admobadscounter  int 0..1
 //   tick_1..tick_4   int 0/1, the prize picked
 //   registerdone     int 2 once a registration was accepted
@@ -27,6 +29,8 @@ inline constexpr std::string_view SOUND = "SOUND";
 inline constexpr std::string_view RATED = "RATED";
 inline constexpr std::string_view levelReached = "levelReached";
 inline constexpr std::string_view levelStars = "levelStars";
+inline constexpr std::string_view gibbetSound = "gibbetSound";
+inline constexpr std::string_view gibbetMusic = "gibbetMusic";
 inline constexpr std::string_view admobadscounter = "admobadscounter";
 inline constexpr std::string_view tick_1 = "tick_1";
 inline constexpr std::string_view tick_2 = "tick_2";

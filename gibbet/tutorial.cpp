@@ -50,6 +50,16 @@ void Tutorial::Update() {
     tw::Destroy(&gameObject());
     return;
   }
+  if (arrowsAtStart_ < 0) arrowsAtStart_ = manager->arrowAvailable;
+  if (manager->arrowAvailable < arrowsAtStart_) fired_ = true;
+  const bool playing = manager->state == GIBBET::GameManager::GameState::Playing;
+  setShown(Text1, playing && !fired_);
+  if (!playing) {
+    setShown(Hand, false);
+    setShown(RawImage, false);
+    setShown(Text2, false);
+    return;
+  }
   if (tw::Input::anyKey() || tw::Input::touchCount() > 0) {
     setShown(Hand, false);
     setShown(RawImage, true);

@@ -6,6 +6,10 @@
 // a mouse button or a finger is held it hides `Hand` and shows `RawImage` and `Text2`, and in
 // the frame the primary pointer is released it hides `RawImage` and `Text2` again. While there
 // is no level manager (none has started yet) it waits and changes nothing.
+// The first hint has done its work once the player has fired: it leaves when the level's arrow
+// count first drops below the count the overlay first saw, and does not come back. While the
+// level is not being played (paused, cleared, failed) no hint shows, so none stands above a
+// panel; the first comes back on resuming only if no arrow has been fired.
 //
 // HowToPlay puts its title (texts::howToPlayText) into `howToPlay` and records the game time in
 // `startTime` when it starts; while `okButton` is hidden it shows it in the first frame that is
@@ -34,6 +38,10 @@ class Tutorial : public tw::Behaviour {
 
   std::string getText1();
   std::string getText2();
+
+ private:
+  int arrowsAtStart_ = -1;  // the arrow count in the first frame with a level manager
+  bool fired_ = false;
 };
 
 class HowToPlay : public tw::Behaviour {

@@ -283,7 +283,6 @@ void UIGamePause::OnDestroy() {
 
 void UIGamePause::Sound() {
   showSprite(SoundBut, AudioSwitches::flipSound() ? SoundOn : SoundOff);
-  Music();
 }
 
 void UIGamePause::Music() {

@@ -45,8 +45,9 @@ void MainMenuUI::QUITFOR() {
 }
 
 void MainMenuUI::Sound() {
-  showSprite(SoundNewBut, AudioSwitches::flipSound() ? SoundOn : SoundOff);
-  Music();
+  const tw::Sprite& shown = AudioSwitches::flipSound() ? SoundOn : SoundOff;
+  showSprite(SoundBut, shown);
+  showSprite(SoundNewBut, shown);
 }
 
 void MainMenuUI::Music() {

@@ -7,14 +7,12 @@
 //             level select).
 //   OpenLink  opens the address set on the button in the system browser.
 //   QUITFOR   quits the app.
-//   Sound     inverts isSound (on: effects volume 1, SoundNewBut on, the listener running; off:
-//             effects volume 0, the listener paused, SoundNewBut off), then does what Music
-//             does: one button switches effects and music together.
-//   Music     inverts isMusic (on: MusicBut on, music volume 1, the listener running; off:
-//             MusicBut off, music volume 0, the listener paused).
+//   Sound     inverts isSound (on: effects volume 1, SoundBut and SoundNewBut on; off: effects
+//             volume 0, both off); the music plays on.
+//   Music     inverts isMusic (on: MusicBut on, music volume 1; off: MusicBut off, music volume
+//             0); the effects play on.
 //   MainMenu  loads the hub, "AllGamesMainScene".
-// The volumes are the Gibbet SoundManager's; the pause is the AudioListener's, which holds all
-// sound.
+// Both switches are stored and work through AudioSwitches; neither pauses the listener.
 #pragma once
 
 #include "platform/render/sprite.h"

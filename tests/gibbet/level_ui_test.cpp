@@ -4,6 +4,7 @@
 #include "gibbet_fixture.h"
 
 #include "core/global.h"
+#include "core/stored_keys.h"
 #include "core/int_array_prefs.h"
 #include "core/level_stars.h"
 #include "gibbet/gad_script.h"
@@ -15,6 +16,7 @@
 #include "platform/input/key_code.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -151,21 +153,23 @@ TEST_F(LevelUiTest, PauseStopsTheGameAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
   EXPECT_NE(shown("PauseButton"), nullptr);
 }
 
-TEST_F(LevelUiTest, TheSoundSwitchFlipsBothSettingsAndTheMusicSwitchOnlyMusic) {
+TEST_F(LevelUiTest, TheSoundAndMusicSwitchesEachSwitchOnlyThemselvesAndAreStored) {
   struct Case {
     bool sound, music;
     const char* button;
     bool soundAfter, musicAfter;
-    bool listenerPaused;
   };
   const Case cases[] = {
-      {true, false, "Sound", false, true, false},  // sound off, music back on: unpaused last
-      {true, true, "Sound", false, false, true},
-      {false, false, "Sound", true, true, false},
-      {true, true, "Music", true, false, true},
-      {true, false, "Music", true, true, false},
+      {true, false, "Sound", false, false},
+      {true, true, "Sound", false, true},
+      {false, false, "Sound", true, false},
+      {false, true, "Sound", true, true},
+      {true, true, "Music", true, false},
+      {true, false, "Music", true, true},
+      {false, true, "Music", false, false},
   };
   for (const Case& c : cases) {
+    const bool soundButton = std::string(c.button) == "Sound";
     SCOPED_TRACE(std::string(c.button) + " with sound " + (c.sound ? "on" : "off") + ", music " +
                  (c.music ? "on" : "off"));
     GlobalValue::isSound = c.sound;
@@ -173,12 +177,29 @@ TEST_F(LevelUiTest, TheSoundSwitchFlipsBothSettingsAndTheMusicSwitchOnlyMusic) {
     load("1");
     auto* pause = GameObject::Find("Canvas")->transform().Find("PausePanel")->gameObject().GetComponent<UIGamePause>();
     ASSERT_NE(pause, nullptr);
+    const float musicVolumeBefore = SoundManager::MusicVolume();
+    const float soundVolumeBefore = SoundManager::SoundVolume();
+    const std::string otherIconBefore = (soundButton ? pause->MusicBut : pause->SoundBut)->sprite.name();
     ASSERT_TRUE(callOperation(*pause, c.button));
     EXPECT_EQ(GlobalValue::isSound, c.soundAfter);
     EXPECT_EQ(GlobalValue::isMusic, c.musicAfter);
-    EXPECT_EQ(AudioListener::pause, c.listenerPaused);
-    EXPECT_EQ(SoundManager::MusicVolume(), c.musicAfter ? 1.0f : 0.0f);
-    EXPECT_EQ(pause->MusicBut->sprite.name(), c.musicAfter ? "icon_music_on" : "icon_music_off");
+    EXPECT_FALSE(AudioListener::pause) << "neither switch holds all sound";
+    if (soundButton) {
+      EXPECT_EQ(SoundManager::SoundVolume(), c.soundAfter ? 1.0f : 0.0f);
+      EXPECT_EQ(SoundManager::MusicVolume(), musicVolumeBefore) << "the music plays on";
+      EXPECT_EQ(PlayerPrefs::GetInt(StoredKeys::gibbetSound, -1), c.soundAfter ? 1 : 0);
+    } else {
+      EXPECT_EQ(SoundManager::MusicVolume(), c.musicAfter ? 1.0f : 0.0f);
+      EXPECT_EQ(SoundManager::SoundVolume(), soundVolumeBefore) << "the effects play on";
+      EXPECT_EQ(PlayerPrefs::GetInt(StoredKeys::gibbetMusic, -1), c.musicAfter ? 1 : 0);
+    }
+    if (soundButton) {
+      EXPECT_EQ(pause->SoundBut->sprite.name(), c.soundAfter ? "icon_sound_on" : "icon_sound_off");
+      EXPECT_EQ(pause->MusicBut->sprite.name(), otherIconBefore);
+    } else {
+      EXPECT_EQ(pause->MusicBut->sprite.name(), c.musicAfter ? "icon_music_on" : "icon_music_off");
+      EXPECT_EQ(pause->SoundBut->sprite.name(), otherIconBefore);
+    }
   }
 }
 

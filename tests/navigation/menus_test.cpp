@@ -58,33 +58,40 @@ TEST_F(MenusTest, TheGibbetMenuShowsTheSoundSwitchesAsItStarts) {
   }
 }
 
-TEST_F(MenusTest, TheSoundButtonSwitchesEffectsAndThenMusicTheMusicButtonOnlyMusic) {
+TEST_F(MenusTest, TheSoundButtonSwitchesOnlyEffectsTheMusicButtonOnlyMusic) {
   struct Case {
     const char* button;
     bool sound, music;            // before
     bool soundAfter, musicAfter;  // after one press
   };
-  for (Case c : {Case{"Sound", true, true, false, false}, Case{"Sound", false, true, true, false},
-                 Case{"SoundNew", true, false, false, true}, Case{"Sound", false, false, true, true},
-                 Case{"Music", true, true, true, false}, Case{"Music", true, false, true, true}}) {
+  for (Case c : {Case{"Sound", true, true, false, true}, Case{"Sound", false, true, true, true},
+                 Case{"SoundNew", true, false, false, false}, Case{"Sound", false, false, true, false},
+                 Case{"Music", true, true, true, false}, Case{"Music", true, false, true, true},
+                 Case{"Music", false, true, false, false}}) {
     SCOPED_TRACE(testing::Message() << c.button << " from sound " << c.sound << " music " << c.music);
     restart();
     GlobalValue::isSound = c.sound;
     GlobalValue::isMusic = c.music;
     startGibbetMenu();
-    const std::string newSoundBefore = spriteOf("Canvas/MenuUI/SoundNew");
+    const float musicVolumeBefore = SoundManager::MusicVolume();
+    const float soundVolumeBefore = SoundManager::SoundVolume();
     clickOn(std::string("Canvas/MenuUI/") + c.button);
     EXPECT_EQ(GlobalValue::isSound, c.soundAfter);
     EXPECT_EQ(GlobalValue::isMusic, c.musicAfter);
-    // Music is applied last, so its switch decides the pause of all sound.
-    EXPECT_EQ(AudioListener::pause, !c.musicAfter);
-    EXPECT_EQ(SoundManager::MusicVolume(), c.musicAfter ? 1.0f : 0.0f);
+    EXPECT_FALSE(AudioListener::pause) << "neither switch holds all sound";
     EXPECT_EQ(spriteOf("Canvas/MenuUI/Music"), c.musicAfter ? "on" : "off");
+    EXPECT_EQ(spriteOf("Canvas/MenuUI/Sound"), c.soundAfter ? "on" : "off");
+    EXPECT_EQ(spriteOf("Canvas/MenuUI/SoundNew"), c.soundAfter ? "on" : "off");
     if (std::string(c.button) == "Music") {
-      EXPECT_EQ(spriteOf("Canvas/MenuUI/SoundNew"), newSoundBefore);
+      EXPECT_EQ(SoundManager::MusicVolume(), c.musicAfter ? 1.0f : 0.0f);
+      EXPECT_EQ(SoundManager::SoundVolume(), soundVolumeBefore);
+      EXPECT_EQ(PlayerPrefs::GetInt(StoredKeys::gibbetMusic, -1), c.musicAfter ? 1 : 0);
+      EXPECT_FALSE(PlayerPrefs::HasKey(StoredKeys::gibbetSound));
     } else {
       EXPECT_EQ(SoundManager::SoundVolume(), c.soundAfter ? 1.0f : 0.0f);
-      EXPECT_EQ(spriteOf("Canvas/MenuUI/SoundNew"), c.soundAfter ? "on" : "off");
+      EXPECT_EQ(SoundManager::MusicVolume(), musicVolumeBefore);
+      EXPECT_EQ(PlayerPrefs::GetInt(StoredKeys::gibbetSound, -1), c.soundAfter ? 1 : 0);
+      EXPECT_FALSE(PlayerPrefs::HasKey(StoredKeys::gibbetMusic));
     }
   }
 }

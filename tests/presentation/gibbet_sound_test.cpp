@@ -3,9 +3,11 @@
 #include "platform/audio/clip_library.h"
 #include "platform/audio/null_audio_backend.h"
 #include "presentation/audio_scene_fixture.h"
+#include "presentation/audio_switches.h"
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -190,23 +192,74 @@ TEST_F(MusicManagerTest, TheTrackFollowsTheMusicSwitchButKeepsRunning) {
   EXPECT_EQ(track.volume(), 1.0f);
 }
 
-TEST_F(MusicManagerTest, TheGibbetSwitchesPauseAllSoundThroughTheListener) {
-  // What the Gibbet menu and pause screens do with a switch that they turn off, then on.
+class GibbetSwitchesTest : public AudioSceneTest {
+ protected:
+  // The gain the backend was given for the newest voice of clip `name`; -1 if none.
+  float newestGainOf(const std::string& name) const {
+    float gain = -1.0f;
+    for (AudioBackend::VoiceId id = 1; id < 64; ++id) {
+      if (auto v = backend.voice(id); v && v->clip.name() == name) gain = v->settings.gain;
+    }
+    return gain;
+  }
+  NullAudioBackend backend;
+};
+
+TEST_F(GibbetSwitchesTest, MusicOffSilencesOnlyTheMusicAndSoundOffOnlyTheEffects) {
   scene("Main Menu_Gibbet", R"([{"template": "MusicManager"}, {"template": "SoundManager"}])");
   start("Main Menu_Gibbet");
-  frames(1);
+  engine->system<AudioSystem>()->useBackend(&backend);
+  frames(2);
   AudioSource& track = *MusicManager::instance->audioSource;
-  const float before = track.time();
-  GlobalValue::isMusic = false;
-  SoundManager::MusicVolume(0.0f);
-  AudioListener::pause = true;
+  const AudioClip effect = clipOf("effect", 2.0);
+
+  EXPECT_FALSE(AudioSwitches::flipMusic());
+  EXPECT_EQ(track.volume(), 0.0f) << "at once, not a frame later";
+  EXPECT_EQ(SoundManager::MusicVolume(), 0.0f);
+  float before = track.time();
+  SoundManager::PlaySfx(effect);
   frames(30);
-  EXPECT_EQ(track.time(), before) << "the listener's pause holds the track";
-  GlobalValue::isMusic = true;
-  SoundManager::MusicVolume(1.0f);
-  AudioListener::pause = false;
+  EXPECT_FALSE(backend.paused());
+  EXPECT_NEAR(track.time(), before + 0.5f, 1e-4) << "the silent track runs on";
+  EXPECT_EQ(newestGainOf("effect"), 1.0f) << "effects still play with the music off";
+
+  EXPECT_TRUE(AudioSwitches::flipMusic());
+  EXPECT_FALSE(AudioSwitches::flipSound());
+  frames(1);
+  EXPECT_EQ(track.volume(), 1.0f);
+  EXPECT_EQ(SoundManager::MusicVolume(), 1.0f);
+  before = track.time();
+  SoundManager::PlaySfx(effect);
   frames(30);
-  EXPECT_NEAR(track.time(), before + 0.5f, 1e-4);
+  EXPECT_FALSE(backend.paused());
+  EXPECT_NEAR(track.time(), before + 0.5f, 1e-4) << "the music plays on with the sound off";
+  EXPECT_EQ(newestGainOf("effect"), 0.0f);
+}
+
+TEST_F(GibbetSwitchesTest, EachSwitchIsStoredAndReadBackAtTheNextLaunch) {
+  TempFolder data;
+  PlayerPrefs::open(data.path());
+  AudioSwitches::load();
+  EXPECT_TRUE(GlobalValue::isSound) << "on before anything was stored";
+  EXPECT_TRUE(GlobalValue::isMusic);
+
+  struct Case {
+    bool flipSound, flipMusic;
+  };
+  for (Case c : {Case{false, true}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "sound flipped " << c.flipSound << ", music " << c.flipMusic);
+    const bool sound = GlobalValue::isSound, music = GlobalValue::isMusic;
+    if (c.flipSound) AudioSwitches::flipSound();
+    if (c.flipMusic) AudioSwitches::flipMusic();
+    PlayerPrefs::openInMemory();  // as if the app had ended
+    GlobalValue::isSound = true;
+    GlobalValue::isMusic = true;
+    PlayerPrefs::open(data.path());
+    AudioSwitches::load();
+    EXPECT_EQ(GlobalValue::isSound, sound != c.flipSound);
+    EXPECT_EQ(GlobalValue::isMusic, music != c.flipMusic);
+  }
+  PlayerPrefs::openInMemory();
 }
 
 }  // namespace

@@ -71,6 +71,38 @@ TEST_F(TutorialTest, OnLevelOneTheHintsFollowThePointer) {
   EXPECT_TRUE(alive);
 }
 
+TEST_F(TutorialTest, TheFirstHintLeavesOnceAnArrowIsFiredAndNoHintShowsOverAPanel) {
+  using State = GIBBET::GameManager::GameState;
+  GIBBET::GameManager& m = manager(1, 1, 3);
+  Tutorial& t = overlay();
+  steps(1);
+  ASSERT_TRUE(shown(t.Text1));
+
+  m.state = State::Pause;
+  steps(1);
+  EXPECT_FALSE(shown(t.Text1) || shown(t.Hand)) << "paused";
+  m.state = State::Playing;
+  steps(1);
+  EXPECT_TRUE(shown(t.Text1)) << "back on resuming: nothing fired yet";
+
+  pointerDown({0.5f, 0.5f});
+  steps(1);
+  ASSERT_TRUE(shown(t.Text2));
+  m.state = State::Fail;
+  steps(1);
+  EXPECT_FALSE(shown(t.Text1) || shown(t.Text2) || shown(t.RawImage)) << "a result panel is up";
+  m.state = State::Playing;
+  pointerUp({0.5f, 0.5f});
+  steps(1);
+
+  GIBBET::GameManager::arrowCurrent(2);
+  steps(1);
+  EXPECT_FALSE(shown(t.Text1)) << "an arrow was fired";
+  GIBBET::GameManager::arrowCurrent(5);
+  steps(1);
+  EXPECT_FALSE(shown(t.Text1)) << "a refill does not bring it back";
+}
+
 TEST_F(TutorialTest, InAnyOtherLevelTheOverlayRemovesItselfInItsFirstFrame) {
   for (int level : {2, 3, 74}) {
     SCOPED_TRACE(level);
