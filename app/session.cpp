@@ -66,6 +66,13 @@ const SharedState& startValues() {
 }
 const SharedState& kTakenAtStart = startValues();
 
+// A Gibbet level's scene is named by its level number and sits at that build index. Started
+// directly, it is played as that level, the way the level select opens it: the level counter
+// (stars, per-level behaviour, analytics) says N, not the counter's start value.
+void countAsLevel(const std::string& scene, int buildIndex) {
+  if (buildIndex > 0 && scene == std::to_string(buildIndex)) LevelsHandler_Gibbet::level = buildIndex;
+}
+
 }  // namespace
 
 void prepareProcess(const StartUp& startUp) {
@@ -119,7 +126,9 @@ void loadFirstScene(Engine& engine, const FirstScene& first) {
                            assets.path("build.json") + " (" + std::to_string(list.size()) +
                            " scenes)");
     }
-    engine.loadSceneNow(list[static_cast<std::size_t>(*first.buildIndex)]);
+    const std::string& name = list[static_cast<std::size_t>(*first.buildIndex)];
+    countAsLevel(name, *first.buildIndex);
+    engine.loadSceneNow(name);
     return;
   }
   std::string scene = first.scene;
@@ -130,6 +139,7 @@ void loadFirstScene(Engine& engine, const FirstScene& first) {
     scene = assets.buildScenes().front();
   }
   if (assets.buildIndexOf(scene) >= 0) {
+    countAsLevel(scene, assets.buildIndexOf(scene));
     engine.loadSceneNow(scene);
     return;
   }

@@ -90,30 +90,13 @@ void GameManager::Start() {
     sendEvent(std::to_string(level) + "- NStarted ", {{"LEVEL", level}});
   }
 
+  // The shared video's events are logged by the level's ad controller, which listens to the
+  // same video; the manager only refills the quiver on a reward and asks for the next video.
   rewardBasedVideo = &tw::RewardBasedVideoAd::Instance();
-  rewardBasedVideo->OnAdLoaded.add(*this, [] {
-    tw::log::info("HandleRewardBasedVideoLoaded event received");
+  rewardBasedVideo->OnAdRewarded.add(*this, [this](const tw::Reward&) {
+    HandleRewardBasedVideoRewarded();
   });
-  rewardBasedVideo->OnAdFailedToLoad.add(*this, [](const tw::AdFailedToLoadEventArgs& args) {
-    tw::log::info("HandleRewardBasedVideoFailedToLoad event received with message: {}",
-                  args.Message);
-  });
-  rewardBasedVideo->OnAdOpening.add(*this, [] {
-    tw::log::info("HandleRewardBasedVideoOpened event received");
-  });
-  rewardBasedVideo->OnAdStarted.add(*this, [] {
-    tw::log::info("HandleRewardBasedVideoStarted event received");
-  });
-  rewardBasedVideo->OnAdRewarded.add(*this, [this](const tw::Reward& reward) {
-    HandleRewardBasedVideoRewarded(reward.Amount, reward.Type);
-  });
-  rewardBasedVideo->OnAdClosed.add(*this, [this] {
-    tw::log::info("HandleRewardBasedVideoClosed event received");
-    RequestRewardBasedVideo();
-  });
-  rewardBasedVideo->OnAdLeavingApplication.add(*this, [] {
-    tw::log::info("HandleRewardBasedVideoLeftApplication event received");
-  });
+  rewardBasedVideo->OnAdClosed.add(*this, [this] { RequestRewardBasedVideo(); });
   RequestRewardBasedVideo();
   ShowInterstitial();
 }
@@ -170,13 +153,13 @@ void GameManager::arrowFinishOnInstance() {
   if (UIManager* ui = UIManager::instiance.get()) ui->ShowOutOfArrow();
 }
 
+// Only a watched video refills the quiver (the rewarded handler): with no video to show, or
+// one closed before its end, the player keeps the empty quiver and the button.
 void GameManager::UserOptToWatchAd() {
   if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) rewardBasedVideo->Show();
-  arrowAvailable = 5;
 }
 
-void GameManager::HandleRewardBasedVideoRewarded(double amount, const std::string& type) {
-  tw::log::info("HandleRewardBasedVideoRewarded event received for {} {}", amount, type);
+void GameManager::HandleRewardBasedVideoRewarded() {
   arrowAvailable = 5;
   if (BowManager* bow = bowmanagerscript.get()) bow->SpawnArrow();
 }

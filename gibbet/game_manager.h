@@ -66,7 +66,7 @@ class GameManager : public tw::Behaviour {
   void RequestInterstitial();
   void ShowInterstitial();
   void RequestRewardBasedVideo();
-  void HandleRewardBasedVideoRewarded(double amount, const std::string& type);
+  void HandleRewardBasedVideoRewarded();
   void rescuedOnInstance();
   void failOnInstance();
   void arrowFinishOnInstance();

@@ -174,7 +174,7 @@ TEST_F(BowTest, WatchedVideoRefillsFiveArrowsAndPutsAFreshArrowOnTheBow) {
   steps(1);
   ASSERT_TRUE(RewardBasedVideoAd::Instance().IsLoaded());
   GIBBET::GameManager::instance->UserOptToWatchAd();
-  EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 5);
+  EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 0) << "the button itself grants nothing";
   EXPECT_EQ(bow.arrow.get(), spent) << "the button itself puts no arrow on the bow";
   steps(2);
   ASSERT_TRUE(AdTestControl::finishCountdown());

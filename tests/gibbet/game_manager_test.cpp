@@ -104,7 +104,7 @@ TEST_F(GibbetTest, LastArrowAfterADeathStillOffersArrowsOverTheFailedPanel) {
   EXPECT_TRUE(panelShown("OutOfArrow"));
 }
 
-TEST_F(GibbetTest, WatchButtonShowsExactlyAtZeroArrowsAndGivesFiveWithoutAVideo) {
+TEST_F(GibbetTest, WatchButtonShowsExactlyAtZeroArrowsAndGivesNothingWithoutAVideo) {
   GIBBET::GameManager& m = manager(1, 1, 1);
   GameObject& button = object("WatchVideo", {0, 0});
   m.watchvideobutton = &button;
@@ -119,9 +119,9 @@ TEST_F(GibbetTest, WatchButtonShowsExactlyAtZeroArrowsAndGivesFiveWithoutAVideo)
   m.arrowAvailable = 0;
   ASSERT_FALSE(RewardBasedVideoAd::Instance().IsLoaded());
   ASSERT_TRUE(callOperation(m, "UserOptToWatchAd"));
-  EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 5);
+  EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 0) << "no video was watched";
   steps(1);
-  EXPECT_FALSE(button.activeSelf());
+  EXPECT_TRUE(button.activeSelf());
 }
 
 TEST_F(GibbetTest, StaticsWithoutAManagerDoNothing) {

@@ -1,6 +1,7 @@
 // Level 1 as shipped: the real scene file and templates, real physics, the pointer as a player
 // would use it.
 #include "gibbet_fixture.h"
+#include "support/log_capture.h"
 
 #include "gibbet/bow_manager.h"
 #include "gibbet/victim.h"
@@ -148,16 +149,56 @@ TEST_F(LevelOneTest, ThreeMissesOpenTheOfferAndAWatchedVideoRefillsTheQuiver) {
   ASSERT_TRUE(GameObject::Find("Bow")->GetComponent<BowManager>()->arrow) << "a fresh arrow";
 }
 
-TEST_F(LevelOneTest, TheCornerWatchButtonGivesFiveArrowsWithoutAVideo) {
-  for (int shot = 0; shot < 3; ++shot) {
-    pull({0.6f, 0.5f}, {-0.2f, 0.2f});
-    seconds(0.5f);
+int linesWith(const LogCapture& log, const std::string& part) {
+  int n = 0;
+  for (const std::string& l : log.lines()) n += l.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// The corner watch button refills the quiver only for a video watched to its end; each event
+// of the shared video is logged once, though the manager and the ad controller both listen.
+TEST_F(LevelOneTest, TheCornerWatchButtonGivesArrowsOnlyForAWatchedVideo) {
+  enum class Way { NoVideo, QuitEarly, WatchToTheEnd };
+  struct Case {
+    const char* name;
+    Way way;
+    int arrows;  // in the quiver afterwards
+  };
+  const Case cases[] = {
+      {"no video to show", Way::NoVideo, 0},
+      {"video quit early", Way::QuitEarly, 0},
+      {"video watched to the end", Way::WatchToTheEnd, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    LogCapture log;
+    for (int shot = 0; shot < 3; ++shot) {
+      pull({0.6f, 0.5f}, {-0.2f, 0.2f});
+      seconds(0.5f);
+    }
+    seconds(1.0f);
+    ASSERT_EQ(GIBBET::GameManager::arrowCurrent(), 0);
+    if (c.way == Way::NoVideo) AdTestControl::reset();  // no fill: nothing to show
+    press("WatchVideo");
+    steps(1);
+    ASSERT_EQ(AdTestControl::overlayShowing(), c.way != Way::NoVideo);
+    if (c.way == Way::WatchToTheEnd) ASSERT_TRUE(AdTestControl::finishCountdown());
+    if (c.way != Way::NoVideo) ASSERT_TRUE(AdTestControl::closeOverlay());
+    steps(2);
+    EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), c.arrows);
+    EXPECT_EQ(shown("WatchVideo") != nullptr, c.arrows == 0) << "the button stays for an empty quiver";
+    if (c.way == Way::NoVideo) continue;
+    for (const char* line : {"HandleRewardBasedVideoOpened", "HandleRewardBasedVideoStarted",
+                             "HandleRewardBasedVideoClosed"}) {
+      EXPECT_EQ(linesWith(log, line), 1) << line;
+    }
+    EXPECT_EQ(linesWith(log, "HandleRewardBasedVideoRewarded"), c.way == Way::WatchToTheEnd ? 1 : 0);
+    LogCapture reload;  // the next video, asked for when this one closed
+    AdTestControl::completeLoads(AdNetwork::Primary, true);
+    steps(2);
+    EXPECT_EQ(linesWith(reload, "HandleRewardBasedVideoLoaded"), 1);
   }
-  seconds(1.0f);
-  auto* corner = GameObject::Find("Canvas/WatchVideo")->GetComponent<ui::Button>();
-  ASSERT_NE(corner, nullptr);
-  ASSERT_TRUE(callOperation(*corner, "Press"));
-  EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), 5);
 }
 
 // Every way out of the out-of-arrows offer closes it and leaves either the failed panel, whose

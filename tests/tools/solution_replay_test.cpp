@@ -1,6 +1,9 @@
 // The stored Gibbet solutions (assets/solutions/gibbet/N.json) replayed as input scripts: each
 // clears level N with the stars and arrows it claims, in-process and through the runner.
+#include "app/session.h"
 #include "core/level_stars.h"
+#include "gibbet/levels_handler_gibbet.h"
+#include "platform/store/player_prefs.h"
 #include "support/temp_folder.h"
 #include "tools/solver.h"
 
@@ -64,6 +67,26 @@ TEST(SolutionReplayTest, EveryStoredSolutionClearsItsLevelWithTheStarsAndArrowsI
     EXPECT_EQ(r.arrowsAvailable - r.arrowsLeft, expect.at("arrowsUsed").get<int>());
     EXPECT_EQ(LevelStars::earned(r.arrowsLeft), expect.at("stars").get<int>());
   }
+}
+
+TEST(SolutionReplayTest, ALevelStartedByItsBuildIndexKeepsItsStarsAsThatLevel) {
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  const fs::path file = solutionsFolder() / "3.json";
+  const std::string text = readFile(file);
+  const nlohmann::json expect = nlohmann::json::parse(text)["expect"];
+  // On a second past the clear, so that the cleared panel has handed out its stars.
+  const tools::RunResult r =
+      runner.playScript(3, text, file.string(), expect.at("frames").get<int>() + 60);
+  ASSERT_TRUE(r.cleared());
+  EXPECT_EQ(LevelsHandler_Gibbet::level, 3);
+  EXPECT_EQ(LevelStars::starsOf(3), expect.at("stars").get<int>());
+  EXPECT_EQ(LevelStars::starsOf(1), 0) << "the stars belong to level 3";
+
+  // A scene that is not a level leaves the counter where a fresh process has it.
+  app::resetProcessState();
+  PlayerPrefs::openInMemory();
+  { app::Session menu(runner.assets(), app::FirstScene{12, {}}); }
+  EXPECT_EQ(LevelsHandler_Gibbet::level, 1);
 }
 
 TEST(SolutionReplayTest, TheRunnerBinaryClearsLevelOneFromItsStoredSolution) {
