@@ -80,6 +80,9 @@ tw::Routine UIManager::ShowGameUI(float time, tw::Ref<tw::GameObject> panel) {
   tw::GameObject* p = panel.get();
   if (!p) co_return;
   p->SetActive(true);
+  if (panel == GameSuccess || panel == GameFail) {
+    for (const auto& button : cornerButtons) setActive(button, false);
+  }
   if (panel == GameSuccess) SoundManager::PlaySfx(soundSuccess);
 }
 
@@ -176,6 +179,7 @@ TW_COMPONENT(UIManager)
     .field("GameOverText_fail", &UIManager::GameOverText_fail)
     .field("soundSuccess", &UIManager::soundSuccess)
     .field("bottlePieces", &UIManager::bottlePieces)
+    .field("cornerButtons", &UIManager::cornerButtons)
     .message("ShowGameSuccess", &UIManager::ShowGameSuccess)
     .message("ShowGameFail", &UIManager::ShowGameFail)
     .message("ShowOutOfArrow", &UIManager::ShowOutOfArrow)

@@ -43,6 +43,9 @@ class UIManager : public tw::Behaviour {
   static inline tw::Ref<UIManager> instiance;
   tw::AudioClip soundSuccess;
   std::vector<tw::Ref<tw::GameObject>> bottlePieces;
+  // The level's corner buttons (pause, replay): hidden once the cleared or failed panel shows,
+  // whose own buttons lead on, so nothing of the level's play stands over a result.
+  std::vector<tw::Ref<tw::GameObject>> cornerButtons;
 
   void ShowGameSuccess();
   void ShowGameFail();

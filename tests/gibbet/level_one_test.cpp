@@ -112,6 +112,20 @@ TEST_F(LevelOneTest, TheStruggleClipEndsInDeathUnlessTheGirlWasRescued) {
   }
 }
 
+TEST_F(LevelOneTest, TheCornerButtonsLeaveWhenAResultPanelShows) {
+  for (const bool rescue : {true, false}) {
+    SCOPED_TRACE(rescue ? "cleared" : "failed");
+    SetUp();
+    ASSERT_NE(shown("PauseButton"), nullptr);
+    ASSERT_NE(shown("ReplayButton"), nullptr);
+    if (rescue) pull({0.6f, 0.5f}, {-0.2f, -0.02f});
+    seconds(rescue ? 1.5f : 34.0f);
+    ASSERT_NE(shown(rescue ? "GameSuccess" : "GameFail"), nullptr);
+    EXPECT_EQ(shown("PauseButton"), nullptr);
+    EXPECT_EQ(shown("ReplayButton"), nullptr);
+  }
+}
+
 TEST_F(LevelOneTest, AimingAtTheRopeFrightensTheGirlAndWaitingMakesHerCross) {
   Animator* face = girl()._animator.get();
   ASSERT_NE(face, nullptr);
@@ -183,8 +197,12 @@ TEST_F(LevelOneTest, TheCornerWatchButtonGivesArrowsOnlyForAWatchedVideo) {
     press("WatchVideo");
     steps(1);
     ASSERT_EQ(AdTestControl::overlayShowing(), c.way != Way::NoVideo);
-    if (c.way == Way::WatchToTheEnd) ASSERT_TRUE(AdTestControl::finishCountdown());
-    if (c.way != Way::NoVideo) ASSERT_TRUE(AdTestControl::closeOverlay());
+    if (c.way == Way::WatchToTheEnd) {
+      ASSERT_TRUE(AdTestControl::finishCountdown());
+    }
+    if (c.way != Way::NoVideo) {
+      ASSERT_TRUE(AdTestControl::closeOverlay());
+    }
     steps(2);
     EXPECT_EQ(GIBBET::GameManager::arrowCurrent(), c.arrows);
     EXPECT_EQ(shown("WatchVideo") != nullptr, c.arrows == 0) << "the button stays for an empty quiver";
