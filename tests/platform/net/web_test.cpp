@@ -287,6 +287,15 @@ class RecordingProxy {
   std::vector<std::string> seen_;
 };
 
+// Starts `server` answering "direct" at /tmrConfig.json: what a request that reached it without
+// a proxy reads.
+void serveDirect(LocalHttpServer& server) {
+  server.server().Get("/tmrConfig.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("direct", "text/plain");
+  });
+  server.start();
+}
+
 // Plain http is only for loopback servers, so the proxy variables of the environment, which
 // could send it off the machine, are never followed: every request goes straight to its server.
 TEST_F(WebTest, TheEnvironmentsProxyVariablesAreNeverFollowed) {
@@ -294,12 +303,8 @@ TEST_F(WebTest, TheEnvironmentsProxyVariablesAreNeverFollowed) {
   const TestCertificate cert = TestCertificate::create(tmp.path());
   LocalHttpServer http;
   LocalHttpServer https(cert.certFile, cert.keyFile);
-  for (LocalHttpServer* server : {&http, &https}) {
-    server->server().Get("/tmrConfig.json", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("direct", "text/plain");
-    });
-    server->start();
-  }
+  serveDirect(http);
+  serveDirect(https);
   setWeb([&](WebSettings& w) { w.caFile = cert.certFile.string(); });
   RecordingProxy proxy;
   ScopedEnv noProxy("no_proxy", nullptr);
@@ -334,12 +339,8 @@ TEST_F(WebTest, AConfiguredProxyCarriesHttpsOnly) {
   const TestCertificate cert = TestCertificate::create(tmp.path());
   LocalHttpServer http;
   LocalHttpServer https(cert.certFile, cert.keyFile);
-  for (LocalHttpServer* server : {&http, &https}) {
-    server->server().Get("/tmrConfig.json", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("direct", "text/plain");
-    });
-    server->start();
-  }
+  serveDirect(http);
+  serveDirect(https);
   RecordingProxy proxy;
   setWeb([&](WebSettings& w) {
     w.caFile = cert.certFile.string();

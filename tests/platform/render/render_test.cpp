@@ -16,6 +16,20 @@
 namespace tw::test {
 namespace {
 
+// Two drawings of one frame agree but at the shapes' edges, which may differ by a pixel's
+// sampling: fewer than one in fifty of every third pixel differs noticeably.
+void expectAlikeInsideShapes(const Image& first, const Image& second) {
+  int compared = 0, differing = 0;
+  for (int y = 0; y < first.height; y += 3) {
+    for (int x = 0; x < first.width; x += 3) {
+      Rgba a = pixelAt(first, x, y), b = pixelAt(second, x, y);
+      ++compared;
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++differing;
+    }
+  }
+  EXPECT_LT(differing, compared / 50) << differing << " of " << compared << " pixels differ";
+}
+
 const Rgba kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0};
 
 TEST_F(RenderTest, SortingDecidesWhatIsOnTop) {
@@ -359,15 +373,7 @@ TEST_F(RenderTest, SpriteImagesDrawWhatTheMeshesDraw) {
   const Image fromMeshes = frame();
   system()->setDevice(device.get());
   // Edges may differ by a pixel's sampling; inside the shapes the colours agree.
-  int compared = 0, differing = 0;
-  for (int y = 0; y < kHeight; y += 3) {
-    for (int x = 0; x < kWidth; x += 3) {
-      Rgba a = pixelAt(fromImages, x, y), b = pixelAt(fromMeshes, x, y);
-      ++compared;
-      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++differing;
-    }
-  }
-  EXPECT_LT(differing, compared / 50) << differing << " of " << compared << " pixels differ";
+  expectAlikeInsideShapes(fromImages, fromMeshes);
   // The chevron ignores the renderer's colour but keeps its alpha ("tint": false).
   // Its point (0, 0.5) lies inside; flipped upside down it is drawn at the transform's (0, -0.5).
   const Vec2 inside = chevron.transform().TransformPoint({0.0f, -0.5f});
@@ -387,15 +393,7 @@ TEST_F(RenderTest, SpriteImagesCanBeLeftOutForAFrameDrawnOnce) {
   system()->useSpriteImages(false);
   const Image fromMeshes = frame();
   EXPECT_EQ(device->textureUploads(), textures) << "no image made or uploaded";
-  int compared = 0, differing = 0;
-  for (int y = 0; y < kHeight; y += 3) {
-    for (int x = 0; x < kWidth; x += 3) {
-      Rgba a = pixelAt(fromImages, x, y), b = pixelAt(fromMeshes, x, y);
-      ++compared;
-      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++differing;
-    }
-  }
-  EXPECT_LT(differing, compared / 50) << differing << " of " << compared << " pixels differ";
+  expectAlikeInsideShapes(fromImages, fromMeshes);
   // Back on, the images are made again.
   system()->useSpriteImages(true);
   frame();
