@@ -8,6 +8,10 @@
 #include <cmath>
 
 namespace tw::ui {
+namespace {
+// Measures are whole pixels: half a unit either way is the same fit.
+constexpr float kSlack = 0.5f;
+}  // namespace
 
 TextStyle Text::styleAt(int pixelSize, float wrapWidthPixels) const {
   TextStyle s;
@@ -20,6 +24,85 @@ TextStyle Text::styleAt(int pixelSize, float wrapWidthPixels) const {
                     : 0;
   s.language = language;
   return s;
+}
+
+Vec2 Text::blockTopLeft(const Rect2& rect, float w, float h) const {
+  const int a = static_cast<int>(alignment);
+  const int column = a % 3, row = a / 3;  // 0 left / upper, 1 centre / middle, 2 right / lower
+  const float left = column == 0   ? rect.minX
+                     : column == 1 ? (rect.minX + rect.maxX - w) * 0.5f
+                                   : rect.maxX - w;
+  const float top = row == 0   ? rect.maxY
+                    : row == 1 ? (rect.minY + rect.maxY + h) * 0.5f
+                               : rect.minY + h;
+  return {left, top};
+}
+
+const Text::Fit& Text::fit() const {
+  const RectTransform* r = rectTransform();
+  const Rect2 rect = r ? r->rect() : Rect2{};
+  const TextStyle base = styleAt(fontSize, rect.width());
+  const int maxSize = std::max(1, resizeTextMaxSize > 0 ? resizeTextMaxSize : fontSize);
+  const int minSize = std::clamp(resizeTextMinSize, 1, maxSize);
+  if (fitValid_ && fit_.text == text && fit_.style == base && fit_.maxSize == maxSize &&
+      fit_.minSize == minSize && fit_.bestFit == resizeTextForBestFit &&
+      fit_.anchor == alignment && fit_.width == rect.width() && fit_.height == rect.height()) {
+    return fit_;
+  }
+  Fit f;
+  f.text = text;
+  f.style = base;
+  f.maxSize = maxSize;
+  f.minSize = minSize;
+  f.bestFit = resizeTextForBestFit;
+  f.anchor = alignment;
+  f.width = rect.width();
+  f.height = rect.height();
+  f.size = fontSize;
+  TextService& service = TextService::instance();
+  if (resizeTextForBestFit && !text.empty()) {
+    // Words stay whole while a smaller size can still keep them whole.
+    auto fitsAt = [&](int size) {
+      const TextStyle s = styleAt(size, rect.width());
+      const TextMetrics m = service.measure(text, s);
+      if (static_cast<float>(m.width) > rect.width() + kSlack) return false;
+      const TextInk ink = service.ink(text, s);
+      if (ink.empty) return true;
+      const Vec2 at = blockTopLeft(rect, static_cast<float>(m.width), static_cast<float>(m.height));
+      return at.y - static_cast<float>(ink.top) <= rect.maxY + kSlack &&
+             at.y - static_cast<float>(ink.bottom) >= rect.minY - kSlack &&
+             at.x + static_cast<float>(ink.left) >= rect.minX - kSlack &&
+             at.x + static_cast<float>(ink.right) <= rect.maxX + kSlack;
+    };
+    if (fitsAt(maxSize)) {
+      f.size = maxSize;
+    } else {
+      // The largest size that fits: smaller sizes never need more room.
+      int lo = minSize, hi = maxSize - 1;
+      f.size = minSize;
+      while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (fitsAt(mid)) {
+          f.size = mid;
+          lo = mid + 1;
+        } else {
+          hi = mid - 1;
+        }
+      }
+    }
+  }
+  if (!text.empty() && f.size > 0) {
+    TextStyle s = styleAt(f.size, rect.width());
+    s.breakWords = s.wrapWidth > 0;
+    f.lines = s.wrapWidth > 0 ? service.wrapped(text, s) : text;
+    s.wrapWidth = 0;
+    s.breakWords = false;
+    f.metrics = service.measure(f.lines, s);
+    f.ink = service.ink(f.lines, s);
+  }
+  fit_ = std::move(f);
+  fitValid_ = true;
+  return fit_;
 }
 
 float Text::preferredWidth() const {
@@ -36,34 +119,65 @@ float Text::preferredHeight() const {
   return static_cast<float>(TextService::instance().measure(text, styleAt(fontSize, width)).height);
 }
 
+int Text::fontSizeUsedForBestFit() const {
+  return fit().size;
+}
+
+Rect2 Text::renderedRect() const {
+  const Fit& f = fit();
+  const RectTransform* r = rectTransform();
+  if (!r || f.lines.empty()) return {};
+  const float w = static_cast<float>(f.metrics.width), h = static_cast<float>(f.metrics.height);
+  const Vec2 at = blockTopLeft(r->rect(), w, h);
+  return {at.x, at.y - h, at.x + w, at.y};
+}
+
+Rect2 Text::inkRect() const {
+  const Fit& f = fit();
+  const RectTransform* r = rectTransform();
+  if (!r || f.ink.empty) return {};
+  const Vec2 at = blockTopLeft(r->rect(), static_cast<float>(f.metrics.width),
+                               static_cast<float>(f.metrics.height));
+  return {at.x + static_cast<float>(f.ink.left), at.y - static_cast<float>(f.ink.bottom),
+          at.x + static_cast<float>(f.ink.right), at.y - static_cast<float>(f.ink.top)};
+}
+
+bool Text::inkCut() const {
+  return fit().ink.cut;
+}
+
 void Text::populate(DrawContext& ctx) {
   const Color c = drawColor();
   if (text.empty() || fontSize <= 0 || c.a <= 0.0f) return;
   const RectTransform* r = rectTransform();
   if (!r) return;
   const Rect2 rect = r->rect();
+  const Fit& f = fit();
+  if (f.lines.empty() || f.size <= 0) return;
   // Target pixels per canvas unit, upwards: what one em of the label covers on the target.
   const Affine2 toTarget = ctx.screenToTarget * transform().localToWorld();
   const float unitPixels = toTarget.applyVector({0.0f, 1.0f}).magnitude();
   if (unitPixels <= 0.0f) return;
   const int wanted =
-      std::clamp(static_cast<int>(std::lround(unitPixels * static_cast<float>(fontSize))), 2, 512);
+      std::clamp(static_cast<int>(std::lround(unitPixels * static_cast<float>(f.size))), 2, 512);
   if (rasterSize_ == 0 || std::abs(wanted - rasterSize_) * 6 > rasterSize_) rasterSize_ = wanted;
-  const float pixelsPerUnit = static_cast<float>(rasterSize_) / static_cast<float>(fontSize);
-  const auto& image = label_.image(text, styleAt(rasterSize_, rect.width() * pixelsPerUnit));
+  const float pixelsPerUnit = static_cast<float>(rasterSize_) / static_cast<float>(f.size);
+  // The lines as laid out in canvas units, whatever the raster's own rounding would wrap.
+  TextStyle s = styleAt(rasterSize_, 0.0f);
+  s.wrapWidth = 0;
+  const auto& image = label_.image(f.lines, s);
   if (!image) return;
 
-  const float w = static_cast<float>(image->width) / pixelsPerUnit;
-  const float h = static_cast<float>(image->height) / pixelsPerUnit;
-  const int a = static_cast<int>(alignment);
-  const int column = a % 3, row = a / 3;  // 0 left / upper, 1 centre / middle, 2 right / lower
-  const float left = column == 0   ? rect.minX
-                     : column == 1 ? (rect.minX + rect.maxX - w) * 0.5f
-                                   : rect.maxX - w;
-  const float top = row == 0   ? rect.maxY
-                    : row == 1 ? (rect.minY + rect.maxY + h) * 0.5f
-                               : rect.minY + h;
-  addLocalImage(ctx, image, {left, top - h, left + w, top}, c);
+  float w = static_cast<float>(image->width) / pixelsPerUnit;
+  float h = static_cast<float>(image->height) / pixelsPerUnit;
+  // A fitted text stays inside however the raster's size rounds its widths.
+  if (resizeTextForBestFit && w > rect.width() && w > 0.0f && rect.width() > 0.0f) {
+    const float k = rect.width() / w;
+    w *= k;
+    h *= k;
+  }
+  const Vec2 at = blockTopLeft(rect, w, h);
+  addLocalImage(ctx, image, {at.x, at.y - h, at.x + w, at.y}, c);
 }
 
 TW_COMPONENT_NAMED(Text, "Text")
@@ -74,6 +188,9 @@ TW_COMPONENT_NAMED(Text, "Text")
     .field("fontStyle", &Text::fontStyle)
     .field("alignment", &Text::alignment)
     .field("horizontalOverflow", &Text::horizontalOverflow)
+    .field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+    .field("resizeTextMinSize", &Text::resizeTextMinSize)
+    .field("resizeTextMaxSize", &Text::resizeTextMaxSize)
     .field("language", &Text::language);
 
 }  // namespace tw::ui

@@ -3,18 +3,29 @@
 // The text is set at `fontSize` canvas units per em (so it scales with the canvas) in the
 // script's own font (see TextService): "\n" breaks a line; with `horizontalOverflow` Wrap, lines
 // also break where they would run past the rectangle's width (at spaces, and between CJK
-// characters; a longer word stays whole). The block sits in the rectangle by `alignment`
-// (upper left to lower right, as TextAnchor numbers them), its lines lined up left, centred or
-// right by the same anchor's column. Text past the rectangle's bottom is still drawn (overflow);
-// nothing is cut unless a RectMask2D above cuts it.
+// characters; a word wider than the rectangle on its own is broken between its letters). The
+// block sits in the rectangle by `alignment` (upper left to lower right, as TextAnchor numbers
+// them), its lines lined up left, centred or right by the same anchor's column. Text past the
+// rectangle's bottom is still drawn (overflow); nothing is cut unless a RectMask2D above cuts it.
+//
+// Best fit (`resizeTextForBestFit`, as the familiar engine names it): the text is set at the
+// largest whole size from `resizeTextMaxSize` (0, the default: `fontSize`, so a label is never
+// drawn larger than its scene, or a language's adjustment, set it) down to `resizeTextMinSize`
+// at which it fits the rectangle: every line (wrapped, with words whole, when wrapping) no wider
+// than the rectangle, and the glyphs' ink, placed by the alignment, inside it top to bottom.
+// (Ink rather than line boxes: the Arabic face's line box is twice its letters' height.) When
+// even the least size does not fit, it is set at that size (words broken to the width).
 //
 // It is rasterised at the size it covers on the target, white with coverage as alpha, and tinted
 // by its colour; the image is kept while text, style and that size (within a sixth) stay, so a
-// static label costs nothing per frame. `language` picks the Han glyph forms (TextStyle).
+// static label costs nothing per frame. The lines are those laid out in canvas units, so the
+// drawing wraps where the measures say at any screen size. `language` picks the Han glyph forms
+// (TextStyle).
 #pragma once
 
 #include "platform/render/text_label.h"
 #include "platform/render/text_style.h"
+#include "platform/render/vector_art.h"
 #include "platform/ui/graphic.h"
 
 #include <string>
@@ -34,12 +45,25 @@ class Text : public Graphic {
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 0;  // 0: fontSize
   std::string language;
 
-  // The size the text needs, in canvas units: its widest line unwrapped, and its height when
-  // wrapped at the rectangle's width (as it is drawn).
+  // The size the text needs at `fontSize`, in canvas units: its widest line unwrapped, and its
+  // height when wrapped at the rectangle's width.
   float preferredWidth() const;
   float preferredHeight() const;
+
+  // The size it is laid out at: fontSize, or what best fit chose.
+  int fontSizeUsedForBestFit() const;
+  // The laid-out block as it is drawn, in the element's local canvas units (the pivot at the
+  // origin): its line boxes' rectangle, placed by the alignment, ...
+  Rect2 renderedRect() const;
+  // ... and the rectangle its glyphs' ink covers (empty: nothing inked).
+  Rect2 inkRect() const;
+  // Whether glyph ink falls outside the rasterised block (so would be lost).
+  bool inkCut() const;
 
   void populate(DrawContext& ctx) override;
 
@@ -49,8 +73,27 @@ class Text : public Graphic {
  private:
   TextStyle styleAt(int pixelSize, float wrapWidthPixels) const;
 
+  // The layout in canvas units, kept while what it depends on stays.
+  struct Fit {
+    std::string text;
+    TextStyle style;
+    int maxSize = 0, minSize = 0;
+    bool bestFit = false;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    float width = 0.0f, height = 0.0f;
+    int size = 0;
+    std::string lines;  // the text with its wrapped lines ended by "\n"
+    TextMetrics metrics;
+    TextInk ink;
+  };
+  const Fit& fit() const;
+  // Where the block's top-left corner sits for a block of this size in the rectangle.
+  Vec2 blockTopLeft(const Rect2& rect, float w, float h) const;
+
   TextLabel label_;
   int rasterSize_ = 0;
+  mutable Fit fit_;
+  mutable bool fitValid_ = false;
 };
 
 }  // namespace tw::ui
