@@ -95,7 +95,8 @@ void HowToPlay::Update() {
 void HowToPlay::LoadLevel() {
   const int level = LevelsHandler_Gibbet::nextLevelToPlay();
   LevelsHandler_Gibbet::level = level;
-  tw::SceneManager::LoadScene(level);
+  // Gibbet level N is the scene named N, at build index N.
+  tw::SceneManager::LoadScene(std::to_string(level));
 }
 
 void HowToPlay::Back() {

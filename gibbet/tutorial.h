@@ -15,7 +15,7 @@
 // `startTime` when it starts; while `okButton` is hidden it shows it in the first frame that is
 // more than 3 seconds later. `LoadLevel()` (the OK button) opens the level the player picks up
 // from (LevelsHandler_Gibbet::nextLevelToPlay: level 1 on a fresh profile, level k + 1 once k
-// levels are cleared): it sets the Gibbet level counter to it and loads its build index.
+// levels are cleared): it sets the Gibbet level counter to it and loads its scene ("1", "2"...).
 // `Back()` (the corner back button, and the back key through its BackTarget) returns to the
 // Gibbet main menu.
 #pragma once
