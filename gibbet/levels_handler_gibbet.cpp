@@ -1,21 +1,20 @@
 #include "gibbet/levels_handler_gibbet.h"
 
 #include "core/global.h"
-#include "core/level_stars.h"
 #include "core/int_array_prefs.h"
+#include "core/level_stars.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
-#include "platform/store/player_prefs.h"
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "platform/store/player_prefs.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 // Active by its own switch and every parent's. At a scene load the engine activates the roots

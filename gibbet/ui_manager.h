@@ -15,8 +15,9 @@
 // Pause; resuming gives back the time scale and the level state that were in force (a level
 // cleared or failed before the pause stays so), and the panel's end while paused (a scene load
 // from its home button) gives back the time scale. The back key reaches the pause through the
-// BackTargets on the level's pause button (opens) and the panel's resume button (resumes). The pause panel animates on real time. UI is the in-level readout. LEVEL_CONTROLLER is the failed panel's replay
-// button, GameOverAssignments the last-level caption.
+// BackTargets on the level's pause button (opens) and the panel's resume button (resumes). The
+// pause panel animates on real time. UI is the in-level readout. LEVEL_CONTROLLER is the failed
+// panel's replay button, GameOverAssignments the last-level caption.
 #pragma once
 
 #include "gibbet/game_manager.h"
