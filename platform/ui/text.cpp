@@ -38,52 +38,52 @@ Vec2 Text::blockTopLeft(const Rect2& rect, float w, float h) const {
   return {left, top};
 }
 
-const Text::Fit& Text::fit() const {
+Text::FitKey Text::fitKey() const {
   const RectTransform* r = rectTransform();
   const Rect2 rect = r ? r->rect() : Rect2{};
-  const TextStyle base = styleAt(fontSize, rect.width());
-  const int maxSize = std::max(1, resizeTextMaxSize > 0 ? resizeTextMaxSize : fontSize);
-  const int minSize = std::clamp(resizeTextMinSize, 1, maxSize);
-  if (fitValid_ && fit_.text == text && fit_.style == base && fit_.maxSize == maxSize &&
-      fit_.minSize == minSize && fit_.bestFit == resizeTextForBestFit &&
-      fit_.anchor == alignment && fit_.width == rect.width() && fit_.height == rect.height()) {
-    return fit_;
-  }
-  Fit f;
-  f.text = text;
-  f.style = base;
-  f.maxSize = maxSize;
-  f.minSize = minSize;
-  f.bestFit = resizeTextForBestFit;
-  f.anchor = alignment;
-  f.width = rect.width();
-  f.height = rect.height();
-  f.size = fontSize;
-  TextService& service = TextService::instance();
-  if (resizeTextForBestFit && !text.empty()) {
+  FitKey k;
+  k.text = text;
+  k.style = styleAt(fontSize, rect.width());
+  k.maxSize = std::max(1, resizeTextMaxSize > 0 ? resizeTextMaxSize : fontSize);
+  k.minSize = std::clamp(resizeTextMinSize, 1, k.maxSize);
+  k.bestFit = resizeTextForBestFit;
+  k.anchor = alignment;
+  k.width = rect.width();
+  k.height = rect.height();
+  return k;
+}
+
+int Text::bestFitSizeAlone() const {
+  FitKey key = fitKey();
+  if (aloneValid_ && aloneKey_ == key) return aloneSize_;
+  int size = fontSize;
+  if (key.bestFit && !text.empty()) {
+    const RectTransform* r = rectTransform();
+    const Rect2 rect = r ? r->rect() : Rect2{};
+    TextService& service = TextService::instance();
     // Words stay whole while a smaller size can still keep them whole.
-    auto fitsAt = [&](int size) {
-      const TextStyle s = styleAt(size, rect.width());
+    auto fitsAt = [&](int at) {
+      const TextStyle s = styleAt(at, rect.width());
       const TextMetrics m = service.measure(text, s);
       if (static_cast<float>(m.width) > rect.width() + kSlack) return false;
       const TextInk ink = service.ink(text, s);
       if (ink.empty) return true;
-      const Vec2 at = blockTopLeft(rect, static_cast<float>(m.width), static_cast<float>(m.height));
-      return at.y - static_cast<float>(ink.top) <= rect.maxY + kSlack &&
-             at.y - static_cast<float>(ink.bottom) >= rect.minY - kSlack &&
-             at.x + static_cast<float>(ink.left) >= rect.minX - kSlack &&
-             at.x + static_cast<float>(ink.right) <= rect.maxX + kSlack;
+      const Vec2 p = blockTopLeft(rect, static_cast<float>(m.width), static_cast<float>(m.height));
+      return p.y - static_cast<float>(ink.top) <= rect.maxY + kSlack &&
+             p.y - static_cast<float>(ink.bottom) >= rect.minY - kSlack &&
+             p.x + static_cast<float>(ink.left) >= rect.minX - kSlack &&
+             p.x + static_cast<float>(ink.right) <= rect.maxX + kSlack;
     };
-    if (fitsAt(maxSize)) {
-      f.size = maxSize;
+    if (fitsAt(key.maxSize)) {
+      size = key.maxSize;
     } else {
       // The largest size that fits: smaller sizes never need more room.
-      int lo = minSize, hi = maxSize - 1;
-      f.size = minSize;
+      int lo = key.minSize, hi = key.maxSize - 1;
+      size = key.minSize;
       while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         if (fitsAt(mid)) {
-          f.size = mid;
+          size = mid;
           lo = mid + 1;
         } else {
           hi = mid - 1;
@@ -91,8 +91,27 @@ const Text::Fit& Text::fit() const {
       }
     }
   }
-  if (!text.empty() && f.size > 0) {
-    TextStyle s = styleAt(f.size, rect.width());
+  aloneKey_ = std::move(key);
+  aloneSize_ = size;
+  aloneValid_ = true;
+  return size;
+}
+
+const Text::Fit& Text::fit() const {
+  int size = bestFitSizeAlone();
+  if (resizeTextForBestFit) {
+    if (const BestFitGroup* group = GetComponentInParent<BestFitGroup>()) {
+      const int shared = group->size();
+      if (shared > 0) size = std::clamp(shared, std::min(size, aloneKey_.minSize), size);
+    }
+  }
+  if (fitValid_ && fit_.key == aloneKey_ && fit_.size == size) return fit_;
+  Fit f;
+  f.key = aloneKey_;
+  f.size = size;
+  if (!text.empty() && size > 0) {
+    TextService& service = TextService::instance();
+    TextStyle s = styleAt(size, f.key.width);
     s.breakWords = s.wrapWidth > 0;
     f.lines = s.wrapWidth > 0 ? service.wrapped(text, s) : text;
     s.wrapWidth = 0;
@@ -103,6 +122,16 @@ const Text::Fit& Text::fit() const {
   fit_ = std::move(f);
   fitValid_ = true;
   return fit_;
+}
+
+int BestFitGroup::size() const {
+  int smallest = 0;
+  for (const Text* t : gameObject().GetComponentsInChildren<Text>(false)) {
+    if (!t->resizeTextForBestFit || t->text.empty() || !t->isActiveAndEnabled()) continue;
+    const int s = t->bestFitSizeAlone();
+    if (smallest == 0 || s < smallest) smallest = s;
+  }
+  return smallest;
 }
 
 float Text::preferredWidth() const {
@@ -192,5 +221,7 @@ TW_COMPONENT_NAMED(Text, "Text")
     .field("resizeTextMinSize", &Text::resizeTextMinSize)
     .field("resizeTextMaxSize", &Text::resizeTextMaxSize)
     .field("language", &Text::language);
+
+TW_COMPONENT(BestFitGroup);
 
 }  // namespace tw::ui

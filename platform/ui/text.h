@@ -16,6 +16,10 @@
 // (Ink rather than line boxes: the Arabic face's line box is twice its letters' height.) When
 // even the least size does not fit, it is set at that size (words broken to the width).
 //
+// A BestFitGroup on an element above sets the best-fit texts below it at one size, the smallest
+// any of them fits at, so that lines read as one list (steps beside a picture) rather than each
+// at a size of its own.
+//
 // It is rasterised at the size it covers on the target, white with coverage as alpha, and tinted
 // by its colour; the image is kept while text, style and that size (within a sixth) stay, so a
 // static label costs nothing per frame. The lines are those laid out in canvas units, so the
@@ -55,8 +59,10 @@ class Text : public Graphic {
   float preferredWidth() const;
   float preferredHeight() const;
 
-  // The size it is laid out at: fontSize, or what best fit chose.
+  // The size it is laid out at: fontSize, or what best fit chose (for the group, when in one).
   int fontSizeUsedForBestFit() const;
+  // The size best fit chooses for this text alone (fontSize without best fit).
+  int bestFitSizeAlone() const;
   // The laid-out block as it is drawn, in the element's local canvas units (the pivot at the
   // origin): its line boxes' rectangle, placed by the alignment, ...
   Rect2 renderedRect() const;
@@ -73,14 +79,20 @@ class Text : public Graphic {
  private:
   TextStyle styleAt(int pixelSize, float wrapWidthPixels) const;
 
-  // The layout in canvas units, kept while what it depends on stays.
-  struct Fit {
+  // What a layout depends on.
+  struct FitKey {
     std::string text;
     TextStyle style;
     int maxSize = 0, minSize = 0;
     bool bestFit = false;
     TextAnchor anchor = TextAnchor::UpperLeft;
     float width = 0.0f, height = 0.0f;
+    bool operator==(const FitKey&) const = default;
+  };
+  FitKey fitKey() const;
+  // The layout in canvas units at the size used, kept while what it depends on stays.
+  struct Fit {
+    FitKey key;
     int size = 0;
     std::string lines;  // the text with its wrapped lines ended by "\n"
     TextMetrics metrics;
@@ -94,6 +106,16 @@ class Text : public Graphic {
   int rasterSize_ = 0;
   mutable Fit fit_;
   mutable bool fitValid_ = false;
+  mutable FitKey aloneKey_;
+  mutable int aloneSize_ = 0;
+  mutable bool aloneValid_ = false;
+};
+
+// Sets the best-fit texts below its element at one size (see Text).
+class BestFitGroup : public Behaviour {
+ public:
+  // The smallest size any enabled best-fit text below fits at alone; 0 when there is none.
+  int size() const;
 };
 
 }  // namespace tw::ui

@@ -241,5 +241,29 @@ TEST_F(UiTextTest, AWordTooLongForTheBoxIsShrunkThenBroken) {
   EXPECT_LE(a.maxX, 421);
 }
 
+// Texts of one BestFitGroup are set at one size: the smallest any of them needs alone.
+TEST_F(UiTextTest, ABestFitGroupSetsItsTextsAtTheSmallestSizeAnyNeeds) {
+  RectTransform& list = makeRect("Steps", canvas->transform(), {0, 0}, {400, 300});
+  const char* lines[] = {"Press anywhere and drag back to aim, then let go.", "Cut the ropes!"};
+  std::vector<ui::Text*> texts;
+  for (int i = 0; i < 2; ++i) {
+    ui::Text& t = makeText(lines[i], {260, 40}, TextAnchor::MiddleLeft, 28);
+    t.transform().SetParent(&list.transform(), false);
+    t.resizeTextForBestFit = true;
+    texts.push_back(&t);
+  }
+  const int longAlone = texts[0]->bestFitSizeAlone(), shortAlone = texts[1]->bestFitSizeAlone();
+  ASSERT_LT(longAlone, 28);
+  EXPECT_EQ(shortAlone, 28);
+  EXPECT_EQ(texts[1]->fontSizeUsedForBestFit(), 28) << "alone, each keeps its own size";
+
+  list.gameObject().AddComponent<ui::BestFitGroup>();
+  EXPECT_EQ(texts[0]->fontSizeUsedForBestFit(), longAlone);
+  EXPECT_EQ(texts[1]->fontSizeUsedForBestFit(), longAlone);
+  // A text hidden leaves the group's size to the others.
+  texts[0]->gameObject().SetActive(false);
+  EXPECT_EQ(texts[1]->fontSizeUsedForBestFit(), 28);
+}
+
 }  // namespace
 }  // namespace tw::test
