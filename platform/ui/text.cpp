@@ -117,11 +117,23 @@ const Text::Fit& Text::fit() const {
     s.wrapWidth = 0;
     s.breakWords = false;
     f.metrics = service.measure(f.lines, s);
-    f.ink = service.ink(f.lines, s);
   }
   fit_ = std::move(f);
   fitValid_ = true;
   return fit_;
+}
+
+const TextInk& Text::fitInk() const {
+  const Fit& f = fit();
+  if (!f.inkMeasured) {
+    if (!f.lines.empty()) {
+      TextStyle s = styleAt(f.size, 0.0f);
+      s.wrapWidth = 0;
+      fit_.ink = TextService::instance().ink(f.lines, s);
+    }
+    fit_.inkMeasured = true;
+  }
+  return fit_.ink;
 }
 
 int BestFitGroup::size() const {
@@ -162,17 +174,18 @@ Rect2 Text::renderedRect() const {
 }
 
 Rect2 Text::inkRect() const {
-  const Fit& f = fit();
+  const TextInk& ink = fitInk();
+  const Fit& f = fit_;
   const RectTransform* r = rectTransform();
-  if (!r || f.ink.empty) return {};
+  if (!r || ink.empty) return {};
   const Vec2 at = blockTopLeft(r->rect(), static_cast<float>(f.metrics.width),
                                static_cast<float>(f.metrics.height));
-  return {at.x + static_cast<float>(f.ink.left), at.y - static_cast<float>(f.ink.bottom),
-          at.x + static_cast<float>(f.ink.right), at.y - static_cast<float>(f.ink.top)};
+  return {at.x + static_cast<float>(ink.left), at.y - static_cast<float>(ink.bottom),
+          at.x + static_cast<float>(ink.right), at.y - static_cast<float>(ink.top)};
 }
 
 bool Text::inkCut() const {
-  return fit().ink.cut;
+  return fitInk().cut;
 }
 
 void Text::populate(DrawContext& ctx) {

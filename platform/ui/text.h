@@ -96,9 +96,11 @@ class Text : public Graphic {
     int size = 0;
     std::string lines;  // the text with its wrapped lines ended by "\n"
     TextMetrics metrics;
-    TextInk ink;
+    TextInk ink;  // measured when first asked (a raster pass)
+    bool inkMeasured = false;
   };
   const Fit& fit() const;
+  const TextInk& fitInk() const;
   // Where the block's top-left corner sits for a block of this size in the rectangle.
   Vec2 blockTopLeft(const Rect2& rect, float w, float h) const;
 
