@@ -7,7 +7,7 @@
 // pixels around the label's rectangle that differ between the two are its glyphs; the strongest
 // third of them gives the colour the label shows, and the second drawing at the same pixels what
 // lies under it. A label hidden under a panel differs nowhere and is not measured.
-#include "screens_fixture.h"
+#include "assets/screens_fixture.h"
 
 #include "gibbet/bow_manager.h"
 #include "platform/ads/ad_overlay.h"
@@ -62,14 +62,30 @@ constexpr double kLeastContrast = 3.0;
 // A pixel whose channels differ by this much in all between the two drawings is a glyph's.
 constexpr int kGlyphDifference = 12;
 
-class ContrastTest : public ShippedScreenTest {
+class ContrastTest : public ScreenTest {
  protected:
   // Every label shown on the screen as it is now, measured.
   std::vector<Measure> measure() {
-    const Drawings drawn = drawLabels();
-    const std::vector<Label>& labels = drawn.labels;
-    const Image& shown = drawn.shown;
-    const std::vector<Image>& bare = drawn.bare;
+    const float scale = Time::timeScale;
+    Time::timeScale = 0.0f;  // nothing moves between the two drawings
+    engine->system<RenderSystem>()->setDevice(device.get());
+    engine->step(0.0f);
+    const Image shown = device->readPixels();
+    const std::vector<Label> labels = labelsShown();
+    // Each label hidden on its own, so that one label's glyphs never count as another's.
+    std::vector<Image> bare;
+    for (const Label& l : labels) {
+      const Color colour = l.colour->color();
+      Color hidden = colour;
+      hidden.a = 0.0f;
+      l.colour->setColor(hidden);
+      engine->step(0.0f);
+      bare.push_back(device->readPixels());
+      l.colour->setColor(colour);
+    }
+    engine->system<RenderSystem>()->setDevice(nullptr);
+    Time::timeScale = scale;
+
     std::vector<Measure> out;
     for (std::size_t n = 0; n < labels.size(); ++n) {
       const Label& l = labels[n];
@@ -99,7 +115,7 @@ class ContrastTest : public ShippedScreenTest {
                 [](const Px& a, const Px& b) { return a.difference > b.difference; });
       Measure m;
       m.label = l.component->gameObject().path();
-      m.text = l.shown;
+      m.text = l.text;
       m.glyphPixels = static_cast<int>(glyphs.size());
       const std::size_t core = std::max<std::size_t>(1, glyphs.size() / 3);
       for (std::size_t i = 0; i < core; ++i) {
@@ -139,8 +155,12 @@ class LabelContrastTest : public ContrastTest,
 class AdCardContrastTest : public ContrastTest {};
 
 TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
+  // The Gibbet side's screens, and the two screens of the tools.
+  std::vector<ScreenCase> screens = gibbetScreens();
+  screens.push_back({"showcase", "Showcase", [](auto& t) { t.frames(1.5f); }});
+  screens.push_back({"ad test", "AdTest", [](auto& t) { t.frames(1.5f); }});
   LanguageOverride language(GetParam());
-  for (const ScreenCase& s : shippedScreens()) {
+  for (const ScreenCase& s : screens) {
     SCOPED_TRACE(s.name);
     start(s.scene);
     s.reach(*this);

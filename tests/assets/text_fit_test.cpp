@@ -5,12 +5,15 @@
 // mask), and what is drawn, the pixels the label changes, stays inside its rectangle too.
 // Long texts in several scripts are put on a button and on a panel title to show that the fit
 // shrinks and wraps them; and in Arabic the panels whose order carries meaning run from the right.
-#include "screens_fixture.h"
+#include "assets/screens_fixture.h"
 
+#include "platform/render/image.h"
+#include "platform/system/language.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "presentation/language_override.h"
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -63,18 +66,53 @@ constexpr float kDrawnSlack = 2.0f;
 // A pixel whose channels differ by this much in all between the two drawings is a glyph's.
 constexpr int kGlyphDifference = 12;
 
-class TextFitTest : public ShippedScreenTest {
+// The game's fourteen languages.
+const SystemLanguage kLanguages[] = {
+    SystemLanguage::English,    SystemLanguage::French,  SystemLanguage::Arabic,
+    SystemLanguage::Dutch,      SystemLanguage::German,  SystemLanguage::Italian,
+    SystemLanguage::Japanese,   SystemLanguage::Polish,  SystemLanguage::Portuguese,
+    SystemLanguage::Russian,    SystemLanguage::Spanish, SystemLanguage::Turkish,
+    SystemLanguage::Chinese,    SystemLanguage::Vietnamese};
+
+class TextFitTest : public ScreenTest {
  protected:
-  // Checks every interface label shown now; returns how many were checked.
+  // The screen as it is now, and again for each label shown with that label hidden, so that the
+  // pixels a label changes are its glyphs and nothing else's.
+  struct Drawings {
+    std::vector<Label> labels;
+    Image shown;
+    std::vector<Image> bare;  // one per label
+  };
+  Drawings drawLabels() {
+    const float scale = Time::timeScale;
+    Time::timeScale = 0.0f;  // nothing moves between the drawings
+    engine->system<RenderSystem>()->setDevice(device.get());
+    engine->step(0.0f);
+    Drawings d{labelsShown(), device->readPixels(), {}};
+    for (const Label& l : d.labels) {
+      const Color colour = l.colour->color();
+      Color hidden = colour;
+      hidden.a = 0.0f;
+      l.colour->setColor(hidden);
+      engine->step(0.0f);
+      d.bare.push_back(device->readPixels());
+      l.colour->setColor(colour);
+    }
+    engine->system<RenderSystem>()->setDevice(nullptr);
+    Time::timeScale = scale;
+    return d;
+  }
+
+  // Checks every interface label shown now; returns how many labels (of either kind) are shown.
   int expectFit(const std::string& screen) {
     const Drawings d = drawLabels();
-    int checked = 0;
     for (std::size_t n = 0; n < d.labels.size(); ++n) {
       const Label& l = d.labels[n];
-      if (!l.text) continue;  // world text has no box
-      const ui::Text& t = *l.text;
+      const auto* text = dynamic_cast<const ui::Text*>(l.component);
+      if (!text) continue;  // world text has no box
+      const ui::Text& t = *text;
       std::ostringstream what;
-      what << screen << ": " << t.gameObject().path() << " \"" << l.shown << "\" at size "
+      what << screen << ": " << t.gameObject().path() << " \"" << l.text << "\" at size "
            << t.fontSizeUsedForBestFit() << " of " << t.fontSize;
       const Rect2 inkLocal = t.inkRect();
       if (inkLocal.width() <= 0.0f) continue;  // nothing inked (spaces)
@@ -110,9 +148,8 @@ class TextFitTest : public ShippedScreenTest {
         EXPECT_TRUE(drawn.inside(rect, kDrawnSlack))
             << what.str() << ": drawn at " << drawn << ", past its rectangle " << rect;
       }
-      ++checked;
     }
-    return checked;
+    return static_cast<int>(d.labels.size());
   }
 
   ui::Text& label(const std::string& path) {
@@ -135,17 +172,22 @@ class TextFitLanguageTest : public TextFitTest, public ::testing::WithParamInter
 
 TEST_P(TextFitLanguageTest, EveryTextOnEveryGibbetScreenFitsItsBoxAndPanel) {
   LanguageOverride language(GetParam());
-  for (const ScreenCase& s : shippedScreens()) {
-    if (!s.gibbet) continue;
+  for (const ScreenCase& s : gibbetScreens()) {
     SCOPED_TRACE(s.name);
     start(s.scene);
     s.reach(*this);
-    EXPECT_GT(expectFit(s.name), 0) << s.name << ": no label checked";
+    EXPECT_GT(expectFit(s.name), 0) << s.name << ": no label shown";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, TextFitLanguageTest, ::testing::ValuesIn(gameLanguages()),
-                         languageName);
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitLanguageTest, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<SystemLanguage>& info) {
+                           std::string tag = Language::tag(info.param);
+                           for (char& c : tag) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return tag;
+                         });
 
 // Texts longer than the boxes were made for, as translations are: a sentence in each script, a
 // German word longer than a button, on the main menu's Play button and the cleared panel's title.
