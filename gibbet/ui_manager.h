@@ -13,7 +13,9 @@
 // the game's time stands still (Time::timeScale 0, so the victims' health and struggle clips,
 // arrows, physics, scenery and every wait on game time stop with it) and the level's state is
 // Pause; resuming gives back the time scale that was in force, and so does the panel's end
-// while paused (a scene load from its home button). The pause panel animates on real time. UI is the in-level readout. LEVEL_CONTROLLER is the failed panel's replay
+// while paused (a scene load from its home button). The pause panel animates on real time. UI is the in-level readout.
+// The result titles and the readout's "Level N" are text tables shown through their labels'
+// LocalizedText (presentation/localized_text.h), so they follow the system language. LEVEL_CONTROLLER is the failed panel's replay
 // button, GameOverAssignments the last-level caption.
 #pragma once
 
