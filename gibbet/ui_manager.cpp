@@ -82,6 +82,7 @@ tw::Routine UIManager::ShowGameUI(float time, tw::Ref<tw::GameObject> panel) {
   p->SetActive(true);
   if (panel == GameSuccess || panel == GameFail) {
     for (const auto& button : cornerButtons) setActive(button, false);
+    setActive(resultDim, true);
   }
   if (panel == GameSuccess) SoundManager::PlaySfx(soundSuccess);
 }
@@ -180,6 +181,7 @@ TW_COMPONENT(UIManager)
     .field("soundSuccess", &UIManager::soundSuccess)
     .field("bottlePieces", &UIManager::bottlePieces)
     .field("cornerButtons", &UIManager::cornerButtons)
+    .field("resultDim", &UIManager::resultDim)
     .message("ShowGameSuccess", &UIManager::ShowGameSuccess)
     .message("ShowGameFail", &UIManager::ShowGameFail)
     .message("ShowOutOfArrow", &UIManager::ShowOutOfArrow)

@@ -46,6 +46,8 @@ class UIManager : public tw::Behaviour {
   // The level's corner buttons (pause, replay): hidden once the cleared or failed panel shows,
   // whose own buttons lead on, so nothing of the level's play stands over a result.
   std::vector<tw::Ref<tw::GameObject>> cornerButtons;
+  // A layer that dims the level under the cleared or failed panel; shown with either of them.
+  tw::Ref<tw::GameObject> resultDim;
 
   void ShowGameSuccess();
   void ShowGameFail();
