@@ -25,8 +25,8 @@ constexpr float kDegToRad = 0.017453292f;
 // The general (3D) gravity setting's magnitude; the engine has only 2D physics, whose gravity
 // has the same default.
 constexpr float kGeneralGravity = 9.81f;
-// The longest time between two hint dots (seconds), for pulls so weak the path barely moves.
-constexpr float kLongestDotStep = 0.1f;
+// The longest time between two hint dots (seconds), for a pull so weak the path barely moves.
+constexpr float kLongestDotStep = 0.25f;
 
 float length(tw::Vec2 v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
@@ -201,12 +201,14 @@ void BowManager::setTrajectoryPoints(tw::Vec3 start, tw::Vec3 v) {
       dot->transform().setEulerZ(std::atan2(v.y - t * kGeneralGravity, v.x) * kRadToDeg);
     }
     // The next dot lies `dotSpacing` further along the path: the time step is that distance
-    // over the speed at this point of the flight (a still pull only falls, so its step is
-    // bounded).
+    // over the speed half-way to it (a guess from the speed here, then corrected once).
     const float vx = speed * std::cos(theta);
-    const float vy = speed * std::sin(theta) - g * t;
-    const float along = std::sqrt(vx * vx + vy * vy);
-    t += along > dotSpacing / kLongestDotStep ? dotSpacing / along : kLongestDotStep;
+    const float vy0 = speed * std::sin(theta);
+    auto speedAt = [&](float time) { return std::sqrt(vx * vx + (vy0 - g * time) * (vy0 - g * time)); };
+    auto stepFor = [&](float along) {
+      return along * kLongestDotStep > dotSpacing ? dotSpacing / along : kLongestDotStep;
+    };
+    t += stepFor(speedAt(t + 0.5f * stepFor(speedAt(t))));
   }
 }
 
