@@ -126,14 +126,15 @@ TEST_F(ScreenTextsTest, APanelShownAfterTheLanguageChangedShowsTheNewLanguage) {
   EXPECT_EQ(GameObject::Find("Canvas/LevelName")->GetComponent<ui::Text>()->text, "Level 1");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, ScreenTextsTest,
-    ::testing::Values(L::English, L::French, L::Arabic, L::Dutch, L::German, L::Italian,
-                      L::Japanese, L::Polish, L::Portuguese, L::Russian, L::Spanish, L::Turkish,
-                      L::Chinese, L::Vietnamese, L::ChineseSimplified, L::ChineseTraditional),
-    [](const ::testing::TestParamInfo<L>& info) {
-      return "Language" + std::to_string(static_cast<int>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextsTest,
+                         ::testing::Values(L::English, L::French, L::Arabic, L::Dutch, L::German,
+                                           L::Italian, L::Japanese, L::Polish, L::Portuguese,
+                                           L::Russian, L::Spanish, L::Turkish, L::Chinese,
+                                           L::Vietnamese, L::ChineseSimplified,
+                                           L::ChineseTraditional),
+                         [](const ::testing::TestParamInfo<L>& info) {
+                           return "Language" + std::to_string(static_cast<int>(info.param));
+                         });
 
 }  // namespace
 }  // namespace tw::test

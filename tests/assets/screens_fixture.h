@@ -92,7 +92,8 @@ class ScreenTest : public GibbetTest {
       for (TextMesh* t : root->GetComponentsInChildren<TextMesh>(false)) {
         Rect2 bounds;
         Camera* camera = Camera::main();
-        if (t->text.empty() || !t->isActiveAndEnabled() || !camera || !t->worldBounds(bounds)) continue;
+        if (t->text.empty() || !t->isActiveAndEnabled() || !camera || !t->worldBounds(bounds))
+          continue;
         const Vec3 a = camera->WorldToScreenPoint({bounds.minX, bounds.minY, 0});
         const Vec3 b = camera->WorldToScreenPoint({bounds.maxX, bounds.maxY, 0});
         out.push_back({t, t, t->text, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),

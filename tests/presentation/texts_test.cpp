@@ -187,7 +187,8 @@ TEST(TextsTest, LanguagesOutsideTheListGetTheEnglishRowOfEveryTable) {
   EXPECT_NE(texts::getExitText.in(L::Chinese), texts::getExitText.in(L::English));
   for (L script : {L::ChineseSimplified, L::ChineseTraditional}) {
     for (const texts::TextTable* t : texts::all()) {
-      EXPECT_EQ(t->in(script), t->in(L::Chinese)) << t->name() << " in " << static_cast<int>(script);
+      EXPECT_EQ(t->in(script), t->in(L::Chinese))
+          << t->name() << " in " << static_cast<int>(script);
       EXPECT_EQ(t->adjustmentIn(script), t->adjustmentIn(L::Chinese)) << t->name();
     }
   }
@@ -311,7 +312,8 @@ TEST(TextsTest, APatternTakesItsValuesWhereItsLanguagePutsThem) {
   EXPECT_EQ(texts::placesIn("{1} of {0}, {1}"), (std::vector<int>{0, 1}));
   EXPECT_TRUE(texts::placesIn("{{0}}").empty());
   LanguageOverride language(L::Turkish);
-  EXPECT_EQ(texts::arrowsRewardOfferText.format(Language::system(), three), "Video izle, 3 ok kazan");
+  EXPECT_EQ(texts::arrowsRewardOfferText.format(Language::system(), three),
+            "Video izle, 3 ok kazan");
 }
 
 // Every row of a table has the places of its English row, so a value is never lost or left
@@ -334,7 +336,8 @@ TEST(TextsTest, EveryRowHasTheEnglishRowsPlacesAndSaysItInItsLanguage) {
         &texts::arrowsRewardOfferText, &texts::progressNotSavedText, &texts::getText1,
         &texts::getText2, &texts::getTextTut}) {
     for (L l : t->languages()) {
-      if (l != L::English) EXPECT_NE(t->in(l), t->in(L::English)) << t->name() << " " << static_cast<int>(l);
+      if (l == L::English) continue;
+      EXPECT_NE(t->in(l), t->in(L::English)) << t->name() << " " << static_cast<int>(l);
     }
   }
 }
