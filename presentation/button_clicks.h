@@ -1,0 +1,27 @@
+// ButtonClicks: the click sound every button of the game makes, installed as the UI's click
+// feedback (tw::ui::Button::setClickFeedback) when the process starts.
+//
+// A pointer click on an interactable button plays the clip "click" of the scene's SoundManager
+// once, on its effects source, while the Gibbet sound switch (GlobalValue::isSound) is on. No
+// sound when the switch is off, when the scene has no SoundManager (or its table no "click"),
+// for a button whose `clickFeedback` is off, and for a button bound to an operation that plays
+// a click itself (the Slingshot menus' `menuctrl` plays the Slingshot AudioManager's click), so
+// no click is heard twice.
+#pragma once
+
+namespace tw::ui {
+class Button;
+}
+
+namespace ButtonClicks {
+
+inline constexpr const char* kClip = "click";
+
+// Makes play() the click feedback of every button.
+void install();
+// The click of one button, as described above.
+void play(tw::ui::Button& button);
+// Whether the button's bindings already play a click of their own.
+bool playsOwnClick(const tw::ui::Button& button);
+
+}  // namespace ButtonClicks
