@@ -4,9 +4,9 @@
 // A pointer click on an interactable button plays the clip "click" of the scene's SoundManager
 // once, on its effects source, while the Gibbet sound switch (GlobalValue::isSound) is on. No
 // sound when the switch is off, when the scene has no SoundManager (or its table no "click"),
-// for a button whose `clickFeedback` is off, and for a button bound to an operation that plays
-// a click itself (the Slingshot menus' `menuctrl` plays the Slingshot AudioManager's click), so
-// no click is heard twice.
+// for a button whose `clickFeedback` is off, and for a button bound to the Slingshot menus'
+// `menuctrl`: its operations play the Slingshot AudioManager's click themselves (so no click is
+// heard twice), and its world-complete button is meant to be silent.
 #pragma once
 
 namespace tw::ui {
