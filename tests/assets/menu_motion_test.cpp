@@ -1,6 +1,7 @@
 // The menus move: their clouds drift across the sky and come back from the other side, their
 // titles breathe, and none of it gets in the way of a tap.
 #include "gibbet/gibbet_fixture.h"
+#include "platform/scene/ref.h"
 #include "platform/system/screen.h"
 #include "platform/ui/rect_transform.h"
 
@@ -22,8 +23,8 @@ class MenuMotionTest : public GibbetTest {
     Screen::reset();
   }
   // The drifting clouds of the loaded scene, by lane.
-  static std::vector<GameObject*> clouds(const std::string& root) {
-    std::vector<GameObject*> out;
+  static std::vector<Ref<GameObject>> clouds(const std::string& root) {
+    std::vector<Ref<GameObject>> out;
     for (int lane = 1;; ++lane) {
       GameObject* c = GameObject::Find(root + "/Lane" + std::to_string(lane) + "/Cloud");
       if (!c) return out;
@@ -43,16 +44,17 @@ TEST_F(MenuMotionTest, TheMenusCloudsDriftLeftAndComeBackFromTheRight) {
                         Case{"LOADING_SCENE", "MenuCloudsForest", 4}}) {
     SCOPED_TRACE(c.scene);
     loadShipped(c.scene);
-    const std::vector<GameObject*> drifting = clouds(c.clouds);
+    const std::vector<Ref<GameObject>> drifting = clouds(c.clouds);
     ASSERT_EQ(drifting.size(), c.count);
     std::vector<float> start, last;
-    for (GameObject* o : drifting) start.push_back(o->transform().localPosition().x);
+    for (const Ref<GameObject>& o : drifting) start.push_back(o->transform().localPosition().x);
     last = start;
     std::vector<bool> drifted(drifting.size(), false), wrapped(drifting.size(), false);
     // A little over two minutes, a second at a time (the loading screen moves on before that:
     // stop with it).
-    for (int s = 0; s < 130 && GameObject::Find(c.clouds); ++s) {
+    for (int s = 0; s < 130; ++s) {
       seconds(1.0f);
+      if (!drifting.front()) break;
       for (std::size_t i = 0; i < drifting.size(); ++i) {
         const Vec3 p = drifting[i]->transform().localPosition();
         EXPECT_FLOAT_EQ(p.y, 0.0f) << "a cloud keeps its height";
@@ -79,7 +81,7 @@ TEST_F(MenuMotionTest, TheTitlesBreatheGentlyAndTheMenuStillTakesTaps) {
     const char* title;
   };
   for (const Case& c : {Case{"Main Menu_Gibbet", "Canvas/Menu/Title"},
-                        Case{"AllGamesMainScene", "Canvas/Games/Header"}}) {
+                        Case{"LOADING_SCENE", "Canvas/Title"}}) {
     SCOPED_TRACE(c.scene);
     loadShipped(c.scene);
     GameObject* title = GameObject::Find(c.title);
@@ -87,8 +89,11 @@ TEST_F(MenuMotionTest, TheTitlesBreatheGentlyAndTheMenuStillTakesTaps) {
     float least = 10.0f, most = 0.0f;
     int turns = 0;
     float previous = title->transform().localScale().x, direction = 0.0f;
+    // The loading screen moves on after a few seconds: as long as it shows.
     for (int i = 0; i < 8 * 60; ++i) {
       steps(1);
+      title = GameObject::Find(c.title);
+      if (!title) break;
       const Vec3 k = title->transform().localScale();
       EXPECT_FLOAT_EQ(k.x, k.y) << "it keeps its shape";
       least = std::min(least, k.x);
@@ -104,7 +109,8 @@ TEST_F(MenuMotionTest, TheTitlesBreatheGentlyAndTheMenuStillTakesTaps) {
     EXPECT_LE(most, 1.035f + 1e-4f);
     EXPECT_LT(least, 1.005f) << "it comes back to its size";
     EXPECT_GT(most, 1.03f) << "and swells";
-    EXPECT_GE(turns, 3) << "back and forth, for as long as the menu shows";
+    EXPECT_GE(turns, std::string(c.scene) == "LOADING_SCENE" ? 1 : 3)
+        << "back and forth, for as long as the screen shows";
   }
 
   // Taps go through while everything moves.
