@@ -2,7 +2,9 @@
 // feedback (tw::ui::Button::setClickFeedback) when the process starts.
 //
 // A pointer click on an interactable button plays the clip "click" of the scene's SoundManager
-// once, on its effects source, while the Gibbet sound switch (GlobalValue::isSound) is on. No
+// once, at the effects' volume (SoundManager::SoundVolume), while the Gibbet sound switch
+// (GlobalValue::isSound) is on. It plays on a source of its own kept across scene loads (the
+// object "ButtonClicks"), so a button that loads another scene still clicks to the end. No
 // sound when the switch is off, when the scene has no SoundManager (or its table no "click"),
 // for a button whose `clickFeedback` is off, and for a button bound to the Slingshot menus'
 // `menuctrl`: its operations play the Slingshot AudioManager's click themselves (so no click is

@@ -32,6 +32,7 @@ class ButtonClicksTest : public AudioSceneTest {
   }
   void startScreen(bool withSounds = true) {
     const std::string name = withSounds ? "Menu" : "Quiet";
+    scene(name + "Next", "[]");
     const std::string button = R"(
       {"name": "NAME", "components": [
         {"type": "RectTransform", "fields": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
@@ -107,6 +108,15 @@ TEST_F(ButtonClicksTest, NoSecondClickForAButtonWhoseOperationClicksAndNoneWitho
   // A scene without the Gibbet sound player: silent, and nothing breaks.
   startScreen(false);
   EXPECT_EQ(click({640, 360}), 0);
+}
+
+TEST_F(ButtonClicksTest, AButtonThatLoadsAnotherSceneStillClicksToTheEnd) {
+  startScreen();
+  GameObject::Find("Canvas/Plain")->GetComponent<ui::Button>()->onClick.AddListener(
+      [] { SceneManager::LoadScene("MenuNext"); });
+  EXPECT_EQ(click({640, 360}), 1);
+  EXPECT_EQ(engine->activeScene().name(), "MenuNext");
+  EXPECT_EQ(SoundManager::instance.get(), nullptr) << "the scene's sound player went with it";
 }
 
 }  // namespace
