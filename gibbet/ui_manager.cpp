@@ -257,15 +257,19 @@ void UIGamePause::Start() {
   showSprite(MusicBut, GlobalValue::isMusic ? MusicOn : MusicOff);
 }
 
-void UIGamePause::Update() {
-  if (tw::Input::GetKeyDown(tw::KeyCode::Escape)) Pause();
-}
-
 void UIGamePause::Pause() {
   isPause = !isPause;
   using GameState = GIBBET::GameManager::GameState;
   if (GIBBET::GameManager* m = GIBBET::GameManager::instance.get()) {
-    m->state = isPause ? GameState::Pause : GameState::Playing;
+    // Resuming gives back the state that was in force: a level cleared or failed while its
+    // panel was still on its way is not played on.
+    if (isPause) {
+      const bool ended = m->state == GameState::Success || m->state == GameState::Fail;
+      stateBeforePause_ = ended ? m->state : GameState::Playing;
+      m->state = GameState::Pause;
+    } else {
+      m->state = stateBeforePause_;
+    }
   }
   setActive(Dark, isPause);
   setActive(pauseButton, !isPause);

@@ -342,10 +342,10 @@ TEST_F(LevelOneTest, AnArrowInFlightStandsStillWhilePausedAndCutsTheRopeAfterIt)
   pull({0.6f, 0.5f}, {-0.2f, -0.02f});
   steps(3);
   ASSERT_EQ(fired->transform().parent(), nullptr) << "the arrow flies";
-  keyDown(KeyCode::Escape);  // the back key does nothing while the panel is hidden
+  keyDown(KeyCode::Escape);  // the back key pauses, as the pause button does
   steps(1);
   keyUp(KeyCode::Escape);
-  press("PauseButton");
+  ASSERT_NE(shown("PausePanel"), nullptr);
   const Vec3 at = fired->transform().position();
   seconds(5.0f);
   EXPECT_NEAR(fired->transform().position().x, at.x, 1e-4f);
