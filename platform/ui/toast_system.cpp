@@ -126,8 +126,8 @@ void ToastSystem::drawScreen(DrawList& list, int width, int height) {
   if (r.w <= 0.0f) return;
   const std::shared_ptr<Image> img = cachedImage_;
   Mesh plate;
-  const auto outline =
-      tessellate::roundRectPoints(r.x, r.y, r.w, r.h, std::min(r.h / 2.0f, r.h * 0.45f), 0.5f);
+  // Nearly round ends.
+  const auto outline = tessellate::roundRectPoints(r.x, r.y, r.w, r.h, r.h * 0.45f, 0.5f);
   const Color c{kPlate.r, kPlate.g, kPlate.b, kPlate.a * alpha};
   tessellate::fillPolygon(plate, outline, [c](Vec2) { return c; });
   list.addMesh(plate, Affine2{}, Color{1, 1, 1, 1});
