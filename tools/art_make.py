@@ -1717,11 +1717,17 @@ def sky():
 BG = [-9.6, -5.4, 9.6, 5.4]
 
 
-def bg_forest(s):
+# The clouds painted into the backgrounds: (x, y, scale, big). The menus draw the background
+# without them (bg_*_plain) and let cloud_big / cloud_small objects at the same places drift.
+FOREST_CLOUDS = ((-2.5, 3.6, 1.2, True), (4.5, 2.9, 1.0, True), (7.6, 4.2, 0.9, False), (1.2, 4.5, 0.8, False))
+DESERT_CLOUDS = ((-5.0, 3.8, 1.0, True), (1.0, 4.4, 0.8, False))
+
+
+def bg_forest(s, clouds=True):
     s.rect(-9.6, -5.4, 19.2, 10.8, lin((0, 5.4), (0, -5.4), "sky.top", "sky.bottom"), ol=False)
     with s.tf(-6.8, 3.3, s=1.1):
         draw_sun(s)
-    for (x, y, k, big) in ((-2.5, 3.6, 1.2, True), (4.5, 2.9, 1.0, True), (7.6, 4.2, 0.9, False), (1.2, 4.5, 0.8, False)):
+    for (x, y, k, big) in (FOREST_CLOUDS if clouds else ()):
         with s.tf(x, y, s=k):
             draw_cloud(s, big)
     # Far hills, then a row of trees on a nearer hill, then the ground.
@@ -1745,11 +1751,11 @@ def bg_forest(s):
     s.line([(-9.6, -3.6), (9.6, -3.6)], s.olw, "outline")
 
 
-def bg_desert(s):
+def bg_desert(s, clouds=True):
     s.rect(-9.6, -5.4, 19.2, 10.8, lin((0, 5.4), (0, -5.4), "sky.desert.top", "sky.desert.bottom"), ol=False)
     with s.tf(5.8, 3.0, s=1.4):
         draw_sun(s)
-    for (x, y, k, big) in ((-5.0, 3.8, 1.0, True), (1.0, 4.4, 0.8, False)):
+    for (x, y, k, big) in (DESERT_CLOUDS if clouds else ()):
         with s.tf(x, y, s=k):
             draw_cloud(s, big)
     s.poly(ell_pts(-4.0, -3.4, 8.0, 2.0, 48, 0, 180, closed=False), "sand.light", ol=False)
@@ -1821,6 +1827,16 @@ for _w, _fn in (("forest", bg_forest), ("desert", bg_desert), ("snow", bg_snow))
         return s.save()
     sprite(_bg)
     sprite(_card)
+
+
+for _w, _fn in (("forest", bg_forest), ("desert", bg_desert)):
+    def _plain(w=_w, fn=_fn):
+        # The background without its clouds, for screens whose clouds drift over it.
+        s = Sprite(f"bg_{w}_plain", 0.05, bounds=BG, round_as_polygons=40)
+        s.clip = BG
+        fn(s, clouds=False)
+        return s.save()
+    sprite(_plain)
 
 
 def main(argv):
