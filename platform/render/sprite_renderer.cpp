@@ -142,17 +142,34 @@ void SpriteRenderer::drawFilling(RenderContext& ctx) {
   // The bands reach two pixels into the art, over its smoothed edge, so that no seam shows.
   const float pixelsPerUnitY = std::sqrt(toPixels.c * toPixels.c + toPixels.d * toPixels.d);
   const float overlap = std::min(2.0f / std::max(pixelsPerUnitY, 1e-6f), b.height() * 0.05f);
-  for (int k = first; k <= last; ++k) {
-    // Tile k spans [minX + k w, minX + (k + 1) w]; odd tiles are mirrored about their middle.
+  // Tile k spans [minX + k w, minX + (k + 1) w]; odd tiles are mirrored about their middle and
+  // widened by a pixel and a half on each side, under their neighbours, so that no column of
+  // the clear colour shows between two copies however the rasteriser rounds their edges.
+  const float pixelsPerUnitX = std::sqrt(toPixels.a * toPixels.a + toPixels.b * toPixels.b);
+  const float widen = 1.0f + 3.0f / std::max(pixelsPerUnitX * w, 1e-6f);
+  const float middle = (b.minX + b.maxX) * 0.5f;
+  const auto tileAt = [&](int k) {
     Affine2 tile;
     if (k % 2 == 0) {
       tile.tx = static_cast<float>(k) * w;
     } else {
-      tile.a = -1.0f;
-      tile.tx = 2.0f * b.minX + static_cast<float>(k + 1) * w;
+      tile.a = -widen;
+      tile.tx = b.minX + (static_cast<float>(k) + 0.5f) * w + widen * middle;
     }
-    const Affine2 m = toPixels * tile;
-    drawOnce(ctx, m);
+    return toPixels * tile;
+  };
+  // Mirrored copies first, from the mesh (SDL's software renderer fails on an image quad whose
+  // corners run right to left); the upright ones over them, so that the smoothed edge of a
+  // sprite's image blends into the copy beside it, not into the clear colour; the bands last,
+  // over the top and bottom edges.
+  for (int k = first; k <= last; ++k) {
+    if (k % 2 != 0) ctx.list.addMesh(*sprite.mesh(), tileAt(k), color_, sprite.tint());
+  }
+  for (int k = first; k <= last; ++k) {
+    if (k % 2 == 0) drawOnce(ctx, tileAt(k));
+  }
+  for (int k = first; k <= last; ++k) {
+    const Affine2 m = tileAt(k);
     if (above > 0.0f) {
       ctx.list.addMesh(topBand_,
                        m * Affine2::trs({0.0f, b.maxY - overlap}, 0.0f, {1.0f, above + overlap}),
