@@ -131,8 +131,12 @@ void SpriteRenderer::drawFilling(RenderContext& ctx) {
   }
   // The view in the sprite's local units.
   const Affine2 local = localToWorld();
-  const Rect2 view = boundsThrough(local.inverse(), ctx.camera.worldRect(ctx.targetWidth,
-                                                                          ctx.targetHeight));
+  // The view in the sprite's local units, a few pixels larger, so that rounding at the
+  // rasteriser never leaves the outermost row or column of the screen uncovered.
+  const Rect2 world = ctx.camera.worldRect(ctx.targetWidth, ctx.targetHeight);
+  const float pad = 4.0f / std::max(ctx.pixelsPerUnit, 1e-6f);
+  const Rect2 view = boundsThrough(local.inverse(), {world.minX - pad, world.minY - pad,
+                                                     world.maxX + pad, world.maxY + pad});
   const float w = b.width();
   const int first = static_cast<int>(std::floor((view.minX - b.minX) / w));
   const int last = static_cast<int>(std::floor((view.maxX - b.minX) / w));

@@ -6,6 +6,7 @@
 #include "platform/scene/type_registry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area_anchors.h"
 
 #include <algorithm>
 
@@ -72,10 +73,12 @@ ScreenArea CameraFit::freeArea() const {
   const float h = static_cast<float>(Screen::height());
   float top = safe.y + safe.height, bottom = safe.y;
   for (const Ref<GameObject>& ref : keepClearOf) {
-    const GameObject* o = ref.get();
+    GameObject* o = ref.get();
     if (!o || !o->activeInHierarchy()) continue;
     const auto* r = dynamic_cast<const RectTransform*>(&o->transform());
     if (!r) continue;
+    // An element kept to the safe area takes its place for this screen first.
+    if (auto* keep = o->GetComponent<SafeAreaAnchors>()) keep->refresh();
     const std::array<Vec2, 4> c = r->worldCorners();
     const float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
     const float maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});

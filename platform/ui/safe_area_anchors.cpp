@@ -3,6 +3,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/type_registry.h"
 #include "platform/system/screen.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 #include <algorithm>
@@ -40,6 +41,10 @@ void SafeAreaAnchors::OnEnable() {
 }
 
 void SafeAreaAnchors::LateUpdate() {
+  refresh();
+}
+
+void SafeAreaAnchors::refresh() {
   const RectTransform* r = rect();
   const RectTransform* parent = r ? r->parentRect() : nullptr;
   if (appliedAt_ != Screen::revision() || (parent && !sameRect(parentAt_, extentOf(*parent))))
@@ -50,6 +55,10 @@ void SafeAreaAnchors::apply() {
   RectTransform* r = rect();
   if (!r || !captured_) return;
   appliedAt_ = Screen::revision();
+  // The root canvas takes the screen's size at a layout: one now, so that the parent's
+  // rectangle is the one this screen gives (an element enabled with its scene comes before
+  // the first layout).
+  Canvas::ForceUpdateCanvases();
   const RectTransform* parent = r->parentRect();
   if (!parent) return;
   // The parent's rectangle in screen pixels (world units under a root canvas).

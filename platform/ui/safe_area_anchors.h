@@ -28,6 +28,8 @@ class SafeAreaAnchors : public Behaviour {
 
   // Sets the anchors from the authored ones and the safe area now.
   void apply();
+  // apply() when the screen or the parent's rectangle changed since the last one.
+  void refresh();
 
   Vec2 authoredAnchorMin() const { return min_; }
   Vec2 authoredAnchorMax() const { return max_; }
