@@ -84,11 +84,21 @@ void edgeBands(const Mesh& art, const Rect2& b, Mesh& top, Mesh& bottom) {
       kept.push_back(samples[i]);
     }
     const float far = band == &top ? 1.0f : -1.0f;
+    // Under the columns, one quad from the first colour to the last: where a rasteriser leaves
+    // a hairline between two columns it shows a neighbouring colour, not what lies beneath.
+    if (kept.size() > 2) {
+      const auto& [x0, c0] = kept.front();
+      const auto& [x1, c1] = kept.back();
+      band->vertices.insert(band->vertices.end(),
+                            {{{x0, 0.0f}, c0}, {{x0, far}, c0}, {{x1, 0.0f}, c1}, {{x1, far}, c1}});
+      band->indices.insert(band->indices.end(), {0, 1, 2, 2, 1, 3});
+    }
+    const int base = static_cast<int>(band->vertices.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
       band->vertices.push_back({{kept[i].first, 0.0f}, kept[i].second});
       band->vertices.push_back({{kept[i].first, far}, kept[i].second});
       if (i > 0) {
-        const int v = 2 * static_cast<int>(i);
+        const int v = base + 2 * static_cast<int>(i);
         band->indices.insert(band->indices.end(), {v - 2, v - 1, v, v, v - 1, v + 1});
       }
     }
