@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/type_registry.h"
 #include "platform/ui/canvas.h"
@@ -52,6 +53,9 @@ std::optional<Rect2> CameraFit::measure() const {
         if (!r->isActiveAndEnabled()) continue;
         if (std::find(sceneryLayers.begin(), sceneryLayers.end(), r->sortingLayerName()) !=
             sceneryLayers.end())
+          continue;
+        // A backdrop that fills the view reaches everywhere: it is scenery on any layer.
+        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(r); sprite && sprite->fillView)
           continue;
         Rect2 b;
         if (r->worldBounds(b)) grow(area, b);

@@ -2,8 +2,9 @@
 //
 // The play area is a world rectangle: the authored `areaMin`..`areaMax` when that has a positive
 // width and height, else what the content draws: the world bounds of every enabled renderer
-// below the active objects tagged `contentTag` (those on the `sceneryLayers` sorting layers left
-// out: a backdrop is not something to keep in view), measured when the fit starts. Grown by
+// below the active objects tagged `contentTag` (those on the `sceneryLayers` sorting layers and
+// backdrops that fill the view left out: scenery is not something to keep in view), measured
+// when the fit starts. Grown by
 // `margin` world units on each side, the area is made whole and centred in the free part of the
 // screen: the safe area (Screen::safeArea, the whole screen when there are no insets) less the
 // bands along its top and bottom that the interface elements of `keepClearOf` take (each active

@@ -137,6 +137,7 @@ class CameraFitTest : public UiTest {
     piece("Rope", {2.5f, 1.0f}, &victim.transform());
     GameObject& backdrop = piece("Backdrop", {0, 0}, &root.transform(), "Background");
     backdrop.transform().setLocalScale({40, 20, 1});
+    piece("Sky", {0, 0}, &root.transform()).GetComponent<SpriteRenderer>()->fillView = true;
     piece("Elsewhere", {30, 30}, nullptr);  // not under the tagged root
     GameObject& fitter = GameObject::Create("Fit");
     CameraFit& fit = fitter.AddComponent<CameraFit>();
