@@ -8,6 +8,8 @@
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "presentation/localized_text.h"
+#include "presentation/texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +36,9 @@ void LevelChoose::Awake() {
 
 void LevelChoose::Update() {
   if (tw::ui::Text* stars = totalStarText.get()) {
-    stars->text = std::to_string(GlobalValue::totalStarGot) + "/50";
+    // Filled only when the count or the language changes.
+    LocalizedText::show(stars->gameObject(), texts::starsTotalText,
+                        {std::to_string(GlobalValue::totalStarGot), "50"});
   }
   if (tw::ui::Text* score = totalScoreText.get()) {
     score->text = std::to_string(shownScoreTotal(GlobalValue::totalScoreGot));

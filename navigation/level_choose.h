@@ -13,7 +13,8 @@
 // and is set exactly there once x is within 0.1 of desX. The units are those of the strip's
 // parent: a strip on a canvas pages in canvas units, with step and bounds set in the scene.
 //
-// Every frame `totalStarText` shows GlobalValue::totalStarGot followed by "/50" and
+// Every frame `totalStarText` shows GlobalValue::totalStarGot of 50 (texts::starsTotalText, "3/50",
+// through the label's LocalizedText; filled again only when the count or the language changes) and
 // `totalScoreText` GlobalValue::totalScoreGot, the 64-bit sum of the levels' stored 32-bit scores,
 // clamped to the 32-bit range.
 #pragma once

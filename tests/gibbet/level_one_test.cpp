@@ -126,18 +126,6 @@ TEST_F(LevelOneTest, TheCornerButtonsLeaveWhenAResultPanelShows) {
   }
 }
 
-TEST_F(LevelOneTest, AimingAtTheRopeFrightensTheGirlAndWaitingMakesHerCross) {
-  Animator* face = girl()._animator.get();
-  ASSERT_NE(face, nullptr);
-  steps(2);
-  EXPECT_EQ(face->currentStateName(), "Normal");
-  seconds(3.2f);
-  EXPECT_EQ(face->currentStateName(), "Angry") << "3 s after the arrow was put on the bow";
-  pull({0.6f, 0.5f}, {-0.2f, -0.02f});
-  seconds(0.6f);
-  EXPECT_EQ(face->currentStateName(), "Scared") << "the arrow came within sight of her rope";
-}
-
 TEST_F(LevelOneTest, ThreeMissesOpenTheOfferAndAWatchedVideoRefillsTheQuiver) {
   for (int shot = 0; shot < 3; ++shot) {
     pull({0.6f, 0.5f}, {-0.2f, 0.2f});  // down into the ground

@@ -111,7 +111,10 @@ TEST_F(LevelUiTest, TheClearedPanelShowsThePointsAndTheBest) {
   seconds(0.6f);
   EXPECT_EQ(text("GameSuccess/Score"), "450");
   EXPECT_EQ(text("GameSuccess/Best"), "900");
-  EXPECT_NE(shown("GameSuccess/PerfectStar"), nullptr);
+  // The perfect star is the third star's shine: the panel shows it, and it is seen with that star.
+  Transform* perfect = ui().GameSuccess->transform().Find("Star2/PerfectStar");
+  ASSERT_NE(perfect, nullptr);
+  EXPECT_TRUE(perfect->gameObject().activeSelf());
   ui().GameSuccess->SetActive(false);
   EXPECT_EQ(starsShown(), 0) << "hidden with the panel";
 }
