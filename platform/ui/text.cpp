@@ -62,8 +62,9 @@ int Text::bestFitSizeAlone() const {
     const Rect2 rect = r ? r->rect() : Rect2{};
     TextService& service = TextService::instance();
     // Words stay whole while a smaller size can still keep them whole.
-    auto fitsAt = [&](int at) {
-      const TextStyle s = styleAt(at, rect.width());
+    auto fitsAt = [&](int at, bool breakWords) {
+      TextStyle s = styleAt(at, rect.width());
+      s.breakWords = breakWords && s.wrapWidth > 0;
       const TextMetrics m = service.measure(text, s);
       if (static_cast<float>(m.width) > rect.width() + kSlack) return false;
       const TextInk ink = service.ink(text, s);
@@ -74,21 +75,29 @@ int Text::bestFitSizeAlone() const {
              p.x + static_cast<float>(ink.left) >= rect.minX - kSlack &&
              p.x + static_cast<float>(ink.right) <= rect.maxX + kSlack;
     };
-    if (fitsAt(key.maxSize)) {
-      size = key.maxSize;
-    } else {
-      // The largest size that fits: smaller sizes never need more room.
-      int lo = key.minSize, hi = key.maxSize - 1;
-      size = key.minSize;
+    // The largest size in [lo, hi] that fits (smaller sizes never need more room), else 0.
+    auto largest = [&](int lo, int hi, bool breakWords) {
+      int found = 0;
       while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        if (fitsAt(mid)) {
-          size = mid;
+        if (fitsAt(mid, breakWords)) {
+          found = mid;
           lo = mid + 1;
         } else {
           hi = mid - 1;
         }
       }
+      return found;
+    };
+    if (fitsAt(key.maxSize, false)) {
+      size = key.maxSize;
+    } else if (const int whole = largest(key.minSize, key.maxSize - 1, false)) {
+      size = whole;
+    } else if (fitsAt(key.minSize, true)) {
+      size = key.minSize;  // words broken between letters
+    } else {
+      // Nothing fits at the least size: smaller still, rather than out of the box.
+      size = std::max(1, largest(1, key.minSize - 1, true));
     }
   }
   aloneKey_ = std::move(key);

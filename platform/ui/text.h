@@ -14,7 +14,9 @@
 // at which it fits the rectangle: every line (wrapped, with words whole, when wrapping) no wider
 // than the rectangle, and the glyphs' ink, placed by the alignment, inside it top to bottom.
 // (Ink rather than line boxes: the Arabic face's line box is twice its letters' height.) When
-// even the least size does not fit, it is set at that size (words broken to the width).
+// even the least size does not fit, it is set at that size with words broken between letters;
+// and when that does not fit either, at the largest smaller size that does: a text is made small
+// rather than run out of its box.
 //
 // A BestFitGroup on an element above sets the best-fit texts below it at one size, the smallest
 // any of them fits at, so that lines read as one list (steps beside a picture) rather than each

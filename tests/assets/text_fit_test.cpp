@@ -228,7 +228,6 @@ TEST_F(TextFitTest, LongTextsShrinkAndWrapToFitAButtonAndAPanelTitle) {
       EXPECT_GT(t.preferredWidth(), static_cast<RectTransform&>(t.transform()).rect().width())
           << "the text is longer than the box at its set size";
       EXPECT_LT(t.fontSizeUsedForBestFit(), t.fontSize) << "it was made smaller";
-      EXPECT_GE(t.fontSizeUsedForBestFit(), t.resizeTextMinSize);
       EXPECT_GT(expectFit(p.label), 0);
     }
   }

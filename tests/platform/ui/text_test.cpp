@@ -180,8 +180,9 @@ TEST_F(UiTextTest, BestFitSetsTheLargestSizeAtWhichTheTextFits) {
     EXPECT_GT(size, 6);
     EXPECT_TRUE(fits()) << "at " << size;
     EXPECT_FALSE(t.inkCut());
-    // One size more, forced, does not fit.
-    t.resizeTextMinSize = t.resizeTextMaxSize = size + 1;
+    // One size more, set without best fit, does not fit.
+    t.resizeTextForBestFit = false;
+    t.fontSize = size + 1;
     EXPECT_EQ(t.fontSizeUsedForBestFit(), size + 1);
     EXPECT_FALSE(fits()) << "at " << size + 1;
     t.gameObject().SetActive(false);
@@ -218,10 +219,11 @@ TEST_F(UiTextTest, AFittedTextIsDrawnInsideItsRectangleAtAnyCanvasScale) {
 }
 
 // A word wider than the box: best fit shrinks it while a size keeps it whole, and below the
-// least size (or without best fit) wrapping breaks it between letters rather than run past.
+// least size (or without best fit) wrapping breaks it between letters rather than run past;
+// when even the broken word is too tall at the least size, it goes smaller still.
 TEST_F(UiTextTest, AWordTooLongForTheBoxIsShrunkThenBroken) {
   const char* word = "Donaudampfschifffahrtsgesellschaft";
-  ui::Text& t = makeText(word, {200, 120}, TextAnchor::MiddleCenter, 40);
+  ui::Text& t = makeText(word, {200, 160}, TextAnchor::MiddleCenter, 40);
   t.resizeTextForBestFit = true;
   t.resizeTextMinSize = 8;
   EXPECT_LT(t.fontSizeUsedForBestFit(), 40);
@@ -232,6 +234,12 @@ TEST_F(UiTextTest, AWordTooLongForTheBoxIsShrunkThenBroken) {
   EXPECT_EQ(t.fontSizeUsedForBestFit(), 30);
   EXPECT_LE(t.renderedRect().width(), 200.5f);
   EXPECT_GT(t.renderedRect().height(), 60.0f) << "broken over lines";
+
+  static_cast<RectTransform&>(t.transform()).setSizeDelta({200, 60});
+  EXPECT_LT(t.fontSizeUsedForBestFit(), 30) << "broken over lines, 30 is too tall for 60";
+  EXPECT_LE(t.renderedRect().width(), 200.5f);
+  EXPECT_LE(t.inkRect().height(), 60.5f);
+  static_cast<RectTransform&>(t.transform()).setSizeDelta({200, 160});
 
   t.resizeTextForBestFit = false;
   EXPECT_EQ(t.fontSizeUsedForBestFit(), 40);
