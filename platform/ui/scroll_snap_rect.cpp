@@ -74,21 +74,21 @@ void ScrollSnapRect::LayoutPages() {
   }
   pageCount_ = content->childCount();
   const Rect2 viewRect = view->rect();
-  const int w = static_cast<int>(horizontal_ ? viewRect.width() : viewRect.height());
-  fastSwipeThresholdMaxLimit_ = w;
-  const int n = pageCount_;
-  const float wf = static_cast<float>(w);
-  const float half = static_cast<float>(n * w / 2);
+  // One page is exactly the view's length: a content even a fraction shorter than the pages
+  // would be pulled back by an elastic scroll view at the last page.
+  const float w = horizontal_ ? viewRect.width() : viewRect.height();
+  fastSwipeThresholdMaxLimit_ = static_cast<int>(w);
+  const float n = static_cast<float>(pageCount_);
+  const float half = n * w / 2;
 
   content->setAnchorMin({0.5f, 0.5f});
   content->setAnchorMax({0.5f, 0.5f});
   content->setPivot({0.5f, 0.5f});
-  content->setSizeDelta(horizontal_ ? Vec2{static_cast<float>(n * w), 0.0f}
-                                    : Vec2{0.0f, static_cast<float>(n * w)});
+  content->setSizeDelta(horizontal_ ? Vec2{n * w, 0.0f} : Vec2{0.0f, n * w});
   content->setAnchoredPosition(horizontal_ ? Vec2{half, 0.0f} : Vec2{0.0f, half});
-  for (int i = 0; i < n; ++i) {
-    const float along = horizontal_ ? wf / 2 - static_cast<float>(n) * wf / 2 + static_cast<float>(i) * wf
-                                    : static_cast<float>(n) * wf / 2 - wf / 2 - static_cast<float>(i) * wf;
+  for (int i = 0; i < pageCount_; ++i) {
+    const float at = static_cast<float>(i) * w;
+    const float along = horizontal_ ? w / 2 - half + at : half - w / 2 - at;
     const Vec2 place = horizontal_ ? Vec2{along, 0.0f} : Vec2{0.0f, along};
     if (auto* page = dynamic_cast<RectTransform*>(content->GetChild(i))) {
       page->setAnchorMin({0.5f, 0.5f});

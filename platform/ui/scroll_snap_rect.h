@@ -7,11 +7,12 @@
 //   - the direction is the ScrollRect's: horizontal when it scrolls horizontally only, vertical
 //     when vertically only; both or neither log "Confusing setting of horizontal/vertical
 //     direction. Default set to horizontal." and page horizontally;
-//   - with W the view's width (height when vertical) cut to whole units, the content is anchored
-//     and pivoted at the view's middle, (pages × W) long on the paging axis and 0 across it; page
-//     i is anchored at its middle and placed at W/2 − pages × W/2 + i × W from the content's
-//     middle (vertically: pages × W/2 − W/2 − i × W, the first page on top), and made the view's
-//     size. The content position that shows page i is the negation of that place;
+//   - with W the view's width (height when vertical), the content is anchored and pivoted at
+//     the view's middle, (pages × W) long on the paging axis and 0 across it; page i is anchored
+//     at its middle and placed at W/2 − pages × W/2 + i × W from the content's middle
+//     (vertically: pages × W/2 − W/2 − i × W, the first page on top), and made the view's size.
+//     The content position that shows page i is the negation of that place. W is the view's
+//     exact length, fractions included, so that the pages fill the content to its ends;
 //   - the view jumps to `startingPage` (clamped), the indicators are set up and the arrows show
 //     what lies beyond (below); NextScreen and PreviousScreen are attached to the clicks of
 //     `nextButton` and `prevButton`.
@@ -26,7 +27,7 @@
 //
 // Dragging. A drag stops any snap; while it lasts the indicator follows the nearest page. When it
 // ends: a drag shorter than `fastSwipeThresholdTime` seconds that moved more than
-// `fastSwipeThresholdDistance` and less than one page (W) is a swipe, and pages by one in its
+// `fastSwipeThresholdDistance` and less than one page (W, in whole units) is a swipe, and pages by one in its
 // direction (leftwards / upwards to the next page); any other drag snaps to the nearest page
 // (the first of equally near ones). A drag past the first or last page snaps back to it. A press
 // that turns into a drag of the scroll view does not click the button it began on (the UI
