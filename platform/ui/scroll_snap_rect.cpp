@@ -77,6 +77,7 @@ void ScrollSnapRect::LayoutPages() {
   // One page is exactly the view's length: a content even a fraction shorter than the pages
   // would be pulled back by an elastic scroll view at the last page.
   const float w = horizontal_ ? viewRect.width() : viewRect.height();
+  laidOutView_ = {viewRect.width(), viewRect.height()};
   fastSwipeThresholdMaxLimit_ = static_cast<int>(w);
   const float n = static_cast<float>(pageCount_);
   const float half = n * w / 2;
@@ -168,6 +169,11 @@ int ScrollSnapRect::nearestPage() const {
 }
 
 void ScrollSnapRect::Update() {
+  // A view that changed size (a resized window) gets its pages laid out again, at the same page.
+  if (auto* view = dynamic_cast<RectTransform*>(&transform()); view && started_ && !dragging_) {
+    const Rect2 r = view->rect();
+    if (r.width() != laidOutView_.x || r.height() != laidOutView_.y) LayoutPages();
+  }
   if (!lerp_) return;
   RectTransform* content = container();
   if (!content) {

@@ -3,7 +3,8 @@
 // player drag between them and snaps to a whole page when the drag ends, and pages by one with
 // the arrow buttons. It sits on the same object as the ScrollRect, whose drag events it shares.
 //
-// Set-up (Start, or LayoutPages() again after pages were added or removed):
+// Set-up (Start, LayoutPages() again after pages were added or removed, and by itself when the
+// view changes size, keeping the current page in view):
 //   - the direction is the ScrollRect's: horizontal when it scrolls horizontally only, vertical
 //     when vertically only; both or neither log "Confusing setting of horizontal/vertical
 //     direction. Default set to horizontal." and page horizontally;
@@ -107,6 +108,7 @@ class ScrollSnapRect : public Behaviour,
   void showArrows();
 
   bool started_ = false;
+  Vec2 laidOutView_{};
   bool horizontal_ = true;
   int pageCount_ = 0;
   int currentPage_ = 0;

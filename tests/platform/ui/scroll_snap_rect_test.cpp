@@ -176,6 +176,18 @@ TEST_F(ScrollSnapRectTest, AQuickDragPagesByOneAndASlowOneSnapsToTheNearestPage)
   }
 }
 
+TEST_F(ScrollSnapRectTest, AViewThatChangesSizeKeepsWholePagesAndItsPage) {
+  build();
+  frames();
+  snap->SetPage(2);
+  view->setSizeDelta({800, 300});
+  frames();
+  EXPECT_EQ(page(1).anchoredPosition().x - page(0).anchoredPosition().x, 800.0f);
+  EXPECT_EQ(page(2).rect().width(), 800.0f);
+  EXPECT_EQ(snap->currentPage(), 2);
+  EXPECT_EQ(contentAt(), snap->pagePosition(2));
+}
+
 TEST_F(ScrollSnapRectTest, IconsAreLeftAloneWhenTheyDoNotMatchThePages) {
   {
     LogCapture log;
