@@ -19,6 +19,7 @@
 #include "platform/system/settings.h"
 #include "presentation/audio_manager.h"
 #include "presentation/bg_sound_script.h"
+#include "presentation/button_clicks.h"
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
 #include "presentation/sounds_handler.h"
@@ -83,6 +84,8 @@ void prepareProcess(const StartUp& startUp) {
   Application::isHeadless = startUp.headless;
   // Headless runs are silent on purpose, whatever devices the machine has.
   if (startUp.headless) AudioBackend::choose(AudioBackendKind::Null);
+  // Every button of the game clicks.
+  ButtonClicks::install();
 }
 
 void resetProcessState() {

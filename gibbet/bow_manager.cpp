@@ -25,6 +25,8 @@ constexpr float kDegToRad = 0.017453292f;
 // The general (3D) gravity setting's magnitude; the engine has only 2D physics, whose gravity
 // has the same default.
 constexpr float kGeneralGravity = 9.81f;
+// The longest time between two hint dots (seconds), for a pull so weak the path barely moves.
+constexpr float kLongestDotStep = 0.25f;
 
 float length(tw::Vec2 v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
@@ -198,7 +200,15 @@ void BowManager::setTrajectoryPoints(tw::Vec3 start, tw::Vec3 v) {
       }
       dot->transform().setEulerZ(std::atan2(v.y - t * kGeneralGravity, v.x) * kRadToDeg);
     }
-    t += 0.01f;
+    // The next dot lies `dotSpacing` further along the path: the time step is that distance
+    // over the speed half-way to it (a guess from the speed here, then corrected once).
+    const float vx = speed * std::cos(theta);
+    const float vy0 = speed * std::sin(theta);
+    auto speedAt = [&](float time) { return std::sqrt(vx * vx + (vy0 - g * time) * (vy0 - g * time)); };
+    auto stepFor = [&](float along) {
+      return along * kLongestDotStep > dotSpacing ? dotSpacing / along : kLongestDotStep;
+    };
+    t += stepFor(speedAt(t + 0.5f * stepFor(speedAt(t))));
   }
 }
 
@@ -219,6 +229,7 @@ TW_COMPONENT(BowManager)
     .field("trajParent", &BowManager::trajParent)
     .field("trajgenerated", &BowManager::trajgenerated)
     .field("hintperimeter", &BowManager::hintperimeter)
+    .field("dotSpacing", &BowManager::dotSpacing)
     .field("pos", &BowManager::pos)
     .field("velocityarrow", &BowManager::velocityarrow)
     .field("forceRange", &BowManager::forceRange)

@@ -45,6 +45,10 @@ class BowManager : public tw::Behaviour {
   tw::Ref<tw::GameObject> trajParent;
   bool trajgenerated = false;
   float hintperimeter = 4.0f;
+  // World units between neighbouring dots along the hinted path. The dots are spaced by
+  // distance, not by a fixed time step, so a weak pull's slow, drooping path is drawn as far
+  // out as a strong pull's (inside the `hintperimeter` square) instead of bunching at the bow.
+  float dotSpacing = 0.25f;
   tw::Vec3 pos{};
   tw::Vec3 velocityarrow{};
   static inline tw::Vec3 Angel{};

@@ -1,10 +1,20 @@
 #include "gibbet/levels_handler_gibbet.h"
 
+#include "core/global.h"
+#include "core/int_array_prefs.h"
+#include "core/level_stars.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "platform/store/player_prefs.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 // Active by its own switch and every parent's. At a scene load the engine activates the roots
@@ -21,6 +31,25 @@ bool activeInItsScene(const tw::GameObject& object) {
 void LevelsHandler_Gibbet::NextLevel() {
   level += 1;
   if (LevelsHandler_Gibbet* handler = Instance.get()) handler->ShowLevel();
+}
+
+int LevelsHandler_Gibbet::levelsInBuild() {
+  tw::Engine* engine = tw::Engine::currentOrNull();
+  tw::AssetLibrary* assets = engine ? engine->assets() : nullptr;
+  if (!assets) return 0;
+  int count = 0;
+  while (assets->buildIndexOf(std::to_string(count + 1)) == count + 1) ++count;
+  return count;
+}
+
+int LevelsHandler_Gibbet::nextLevelToPlay() {
+  const int count = levelsInBuild();
+  const std::vector<int> stars = LevelStars::readAll();
+  int next = 1;
+  while (next <= count && IntArrayPrefs::elementAt(stars, next) > 0) ++next;
+  if (next > count) return 1;
+  const int reached = tw::PlayerPrefs::GetInt(GlobalValue::levelReached, 1);
+  return std::clamp(std::min(next, reached), 1, count);
 }
 
 void LevelsHandler_Gibbet::ShowLevel() {

@@ -16,6 +16,14 @@ class LevelsHandler_Gibbet : public tw::Behaviour {
 
   // Advances the counter, then shows the next level object when a handler exists.
   static void NextLevel();
+
+  // The Gibbet levels in the build: the scenes "1", "2"... each at the build index of its name,
+  // counted up to the first that is missing.
+  static int levelsInBuild();
+  // The level a player picks up from: the first level with no stored stars (not cleared yet),
+  // no further than the highest open level ("levelReached", default 1); level 1 when every level
+  // of the build is cleared, or when the build has none.
+  static int nextLevelToPlay();
   // Shows element `level` - 1; a counter outside the list shows nothing.
   void ShowLevel();
   void ShowNextLevel();

@@ -2,6 +2,7 @@
 
 #include "gibbet/game_manager.h"
 #include "gibbet/levels_handler_gibbet.h"
+#include "navigation/scene_catalogue.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
@@ -92,8 +93,14 @@ void HowToPlay::Update() {
 }
 
 void HowToPlay::LoadLevel() {
-  LevelsHandler_Gibbet::level = 1;
-  tw::SceneManager::LoadScene("1");
+  const int level = LevelsHandler_Gibbet::nextLevelToPlay();
+  LevelsHandler_Gibbet::level = level;
+  // Gibbet level N is the scene named N, at build index N.
+  tw::SceneManager::LoadScene(std::to_string(level));
+}
+
+void HowToPlay::Back() {
+  tw::SceneManager::LoadScene(std::string(Scenes::GibbetMainMenu));
 }
 
 TW_COMPONENT(Tutorial)
@@ -106,4 +113,5 @@ TW_COMPONENT(HowToPlay)
     .field("howToPlay", &HowToPlay::howToPlay)
     .field("startTime", &HowToPlay::startTime)
     .field("okButton", &HowToPlay::okButton)
-    .message("LoadLevel", &HowToPlay::LoadLevel);
+    .message("LoadLevel", &HowToPlay::LoadLevel)
+    .message("Back", &HowToPlay::Back);

@@ -13,8 +13,11 @@
 //
 // HowToPlay puts its title (texts::howToPlayText) into `howToPlay` and records the game time in
 // `startTime` when it starts; while `okButton` is hidden it shows it in the first frame that is
-// more than 3 seconds later. `LoadLevel()` (the OK button) sets the Gibbet level counter to 1
-// and loads the scene "1".
+// more than 3 seconds later. `LoadLevel()` (the OK button) opens the level the player picks up
+// from (LevelsHandler_Gibbet::nextLevelToPlay: level 1 on a fresh profile, level k + 1 once k
+// levels are cleared): it sets the Gibbet level counter to it and loads its scene ("1", "2"...).
+// `Back()` (the corner back button, and the back key through its BackTarget) returns to the
+// Gibbet main menu.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -55,6 +58,7 @@ class HowToPlay : public tw::Behaviour {
   void Start() override;
   void Update() override;
   void LoadLevel();
+  void Back();
 
   std::string gettext();
 };

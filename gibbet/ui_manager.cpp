@@ -82,6 +82,7 @@ tw::Routine UIManager::ShowGameUI(float time, tw::Ref<tw::GameObject> panel) {
   p->SetActive(true);
   if (panel == GameSuccess || panel == GameFail) {
     for (const auto& button : cornerButtons) setActive(button, false);
+    setActive(resultDim, true);
   }
   if (panel == GameSuccess) SoundManager::PlaySfx(soundSuccess);
 }
@@ -180,6 +181,7 @@ TW_COMPONENT(UIManager)
     .field("soundSuccess", &UIManager::soundSuccess)
     .field("bottlePieces", &UIManager::bottlePieces)
     .field("cornerButtons", &UIManager::cornerButtons)
+    .field("resultDim", &UIManager::resultDim)
     .message("ShowGameSuccess", &UIManager::ShowGameSuccess)
     .message("ShowGameFail", &UIManager::ShowGameFail)
     .message("ShowOutOfArrow", &UIManager::ShowOutOfArrow)
@@ -257,15 +259,19 @@ void UIGamePause::Start() {
   showSprite(MusicBut, GlobalValue::isMusic ? MusicOn : MusicOff);
 }
 
-void UIGamePause::Update() {
-  if (tw::Input::GetKeyDown(tw::KeyCode::Escape)) Pause();
-}
-
 void UIGamePause::Pause() {
   isPause = !isPause;
   using GameState = GIBBET::GameManager::GameState;
   if (GIBBET::GameManager* m = GIBBET::GameManager::instance.get()) {
-    m->state = isPause ? GameState::Pause : GameState::Playing;
+    // Resuming gives back the state that was in force: a level cleared or failed while its
+    // panel was still on its way is not played on.
+    if (isPause) {
+      const bool ended = m->state == GameState::Success || m->state == GameState::Fail;
+      stateBeforePause_ = ended ? m->state : GameState::Playing;
+      m->state = GameState::Pause;
+    } else {
+      m->state = stateBeforePause_;
+    }
   }
   setActive(Dark, isPause);
   setActive(pauseButton, !isPause);

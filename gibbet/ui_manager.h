@@ -12,11 +12,15 @@
 // never goes down. UIGamePause pauses the level and switches sound and music: while it is paused
 // the game's time stands still (Time::timeScale 0, so the victims' health and struggle clips,
 // arrows, physics, scenery and every wait on game time stop with it) and the level's state is
-// Pause; resuming gives back the time scale that was in force, and so does the panel's end
-// while paused (a scene load from its home button). The pause panel animates on real time. UI is the in-level readout. LEVEL_CONTROLLER is the failed panel's replay
-// button, GameOverAssignments the last-level caption.
+// Pause; resuming gives back the time scale and the level state that were in force (a level
+// cleared or failed before the pause stays so), and the panel's end while paused (a scene load
+// from its home button) gives back the time scale. The back key reaches the pause through the
+// BackTargets on the level's pause button (opens) and the panel's resume button (resumes). The
+// pause panel animates on real time. UI is the in-level readout. LEVEL_CONTROLLER is the failed
+// panel's replay button, GameOverAssignments the last-level caption.
 #pragma once
 
+#include "gibbet/game_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/component.h"
@@ -46,6 +50,8 @@ class UIManager : public tw::Behaviour {
   // The level's corner buttons (pause, replay): hidden once the cleared or failed panel shows,
   // whose own buttons lead on, so nothing of the level's play stands over a result.
   std::vector<tw::Ref<tw::GameObject>> cornerButtons;
+  // A layer that dims the level under the cleared or failed panel; shown with either of them.
+  tw::Ref<tw::GameObject> resultDim;
 
   void ShowGameSuccess();
   void ShowGameFail();
@@ -102,11 +108,11 @@ class UIGamePause : public tw::Behaviour {
   void Music();
 
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  private:
   float timeScaleBeforePause_ = 1.0f;
+  GIBBET::GameManager::GameState stateBeforePause_ = GIBBET::GameManager::GameState::Playing;
 };
 
 class UIGameFail : public tw::Behaviour {

@@ -59,6 +59,8 @@ void Victim::Rescued() {
   if (tw::Transform* bar = TimerBar.get()) {
     if (tw::Transform* frame = bar->parent()) frame->gameObject().SetActive(false);
   }
+  // The face turns happy for good: the face controllers let "rescued" outweigh a fright.
+  if (tw::Animator* face = _animator.get()) face->SetBool("rescued", true);
 }
 
 void Victim::Dead() {

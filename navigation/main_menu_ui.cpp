@@ -2,7 +2,6 @@
 
 #include "core/global.h"
 #include "navigation/scene_catalogue.h"
-#include "platform/input/input.h"
 #include "platform/scene/application.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene_manager.h"
@@ -23,10 +22,6 @@ void MainMenuUI::Start() {
   showSprite(MusicBut, GlobalValue::isMusic ? MusicOn : MusicOff);
   showSprite(SoundBut, GlobalValue::isSound ? SoundOn : SoundOff);
   showSprite(SoundNewBut, GlobalValue::isSound ? SoundOn : SoundOff);
-}
-
-void MainMenuUI::Update() {
-  if (tw::Input::backKeyDown()) tw::Application::Quit();
 }
 
 void MainMenuUI::Play() {

@@ -2,7 +2,8 @@
 //
 // The Gibbet sound switches are GlobalValue::isSound and GlobalValue::isMusic. When the menu
 // starts, MusicBut shows MusicOn or MusicOff by isMusic, and SoundBut and SoundNewBut show
-// SoundOn or SoundOff by isSound. The device back key quits the app.
+// SoundOn or SoundOff by isSound. The device back key quits the app: the menu's object carries a
+// BackTarget bound to QUITFOR, so a panel opened over the menu takes the key first.
 //   Play      hides ExitButton, Environment and the menu's own object, shows levelPanel (the
 //             level select).
 //   OpenLink  opens the address set on the button in the system browser.
@@ -43,5 +44,4 @@ class MainMenuUI : public tw::Behaviour {
   void MainMenu();
 
   void Start() override;
-  void Update() override;
 };

@@ -50,6 +50,10 @@ def shaded(s: Sprite, pts, fill, shades=(), ol=True, oc="outline"):
 def eye(s, x, y, mood, rx, ry, look=(0.0, 0.0)):
     """Calm and cross eyes are big dark ovals with two highlights; scared ones show their
     whites around tiny pupils, which is what makes fright read from afar."""
+    if mood == "happy":
+        # Eyes shut with joy: two upturned arcs.
+        s.arc((x, y - ry * 0.45), rx * 0.95, 25, 155, 0.028, "eye.pupil")
+        return
     if mood == "scared":
         rx, ry = rx * 1.15, ry * 1.15
         s.ellipse((x, y), rx, ry, "eye.white", ol=WI)
@@ -66,7 +70,7 @@ def eye(s, x, y, mood, rx, ry, look=(0.0, 0.0)):
 def face(s, mood, kind="girl", dx=0.075, ey=0.0, erx=0.05, ery=0.062, my=-0.09, skin="skin",
          brow="brow"):
     """Eyes, brows, mouth and cheeks around (0, 0); `kind` picks the mouth: girl, dog, bottle."""
-    look = {"normal": (0.0, 0.0), "scared": (0.0, 0.0), "angry": (0.0, -0.2)}[mood]
+    look = {"normal": (0.0, 0.0), "scared": (0.0, 0.0), "angry": (0.0, -0.2), "happy": (0.0, 0.0)}[mood]
     for sx in (-1, 1):
         eye(s, sx * dx, ey, mood, erx, ery, look)
     if mood == "angry":
@@ -83,6 +87,10 @@ def face(s, mood, kind="girl", dx=0.075, ey=0.0, erx=0.05, ery=0.062, my=-0.09, 
             x = sx * dx
             s.line([(x + sx * erx * 1.05, ey + ery * 1.6), (x - sx * erx * 0.8, ey + ery * 2.05)],
                    0.026, brow)
+    elif mood == "happy":
+        for sx in (-1, 1):
+            x = sx * dx
+            s.arc((x, ey + ery * 1.15), erx * 1.05, 50, 130, 0.024, brow)
     else:
         for sx in (-1, 1):
             x = sx * dx
@@ -90,7 +98,7 @@ def face(s, mood, kind="girl", dx=0.075, ey=0.0, erx=0.05, ery=0.062, my=-0.09, 
 
     # Cheeks.
     if kind != "bottle" or mood != "scared":
-        col = "anger/aa" if mood == "angry" else "cheek/88"
+        col = {"angry": "anger/aa", "happy": "cheek/cc"}.get(mood, "cheek/88")
         if mood != "scared":
             for sx in (-1, 1):
                 s.ellipse((sx * (dx + erx * 1.0), ey - ery * 1.35), erx * 0.75, ery * 0.38, col, ol=False)
@@ -105,6 +113,13 @@ def face(s, mood, kind="girl", dx=0.075, ey=0.0, erx=0.05, ery=0.062, my=-0.09, 
         s.poly(pts, "mouth", ol=WI)
         s.poly(ell_pts(0, my - 0.022, r * 0.55, r * 0.3, 12, 180, 360, closed=False)
                + [(r * 0.45, my - 0.02), (-r * 0.45, my - 0.02)], "tongue", ol=False)
+    elif mood == "happy":
+        # A wide open grin with a tongue, wider and deeper than the calm smile.
+        r = 0.062
+        pts = ell_pts(0, my + 0.018, r, r * 0.9, 18, 180, 360, closed=False)
+        s.poly(pts, "mouth", ol=WI)
+        s.poly(ell_pts(0, my - 0.02, r * 0.55, r * 0.32, 12, 180, 360, closed=False)
+               + [(r * 0.45, my - 0.018), (-r * 0.45, my - 0.018)], "tongue", ol=False)
     elif mood == "scared":
         s.ellipse((0, my - 0.01), 0.03, 0.042, "mouth", ol=WI)
         s.ellipse((0, my - 0.035), 0.018, 0.01, "tongue", ol=False)
@@ -134,7 +149,13 @@ def mouth_dog(s, mood, my):
     nose = rounded([(-0.045, my + 0.045), (0.045, my + 0.045), (0.0, my + 0.005)], 0.018)
     s.poly(nose, "nose", ol=False)
     s.ellipse((-0.012, my + 0.035), 0.012, 0.007, "white/aa", ol=False)
-    if mood == "normal":
+    if mood == "happy":
+        # Mouth open in a pant, tongue out.
+        s.line([(0, my + 0.01), (0, my - 0.012)], WI, "outline")
+        s.poly(ell_pts(0, my - 0.012, 0.048, 0.04, 14, 180, 360, closed=False), "mouth", ol=WI)
+        s.poly(ell_pts(0, my - 0.05, 0.022, 0.03, 12, 180, 360, closed=False)
+               + [(0.022, my - 0.03), (-0.022, my - 0.03)], "tongue", ol=WI)
+    elif mood == "normal":
         s.line([(0, my + 0.01), (0, my - 0.012)], WI, "outline")
         s.arc((-0.022, my - 0.01), 0.022, 200, 350, WI, "outline")
         s.arc((0.022, my - 0.01), 0.022, 190, 340, WI, "outline")
@@ -156,7 +177,7 @@ def mouth_dog(s, mood, my):
 # Gibbet characters
 
 
-MOODS = ("normal", "scared", "angry")
+MOODS = ("normal", "scared", "angry", "happy")
 
 
 def make_girl(mood):
@@ -1215,6 +1236,16 @@ def star_filled():
 
 
 @sprite
+def star_shine():
+    """The perfect clear's highlight over the third star: a gleam and two twinkles."""
+    s = Sprite("star_shine", 0.06, bounds=UNIT)
+    s.ellipse((0.1, 0.05), 0.05, 0.03, "white/cc", ol=False)
+    for (x, y, k) in ((0.3, 0.3, 0.15), (-0.33, 0.27, 0.1), (0.36, -0.2, 0.09)):
+        s.poly(star_pts(x, y, k, k * 0.3, n=4), "star.light", ol=0.025)
+    return s.save()
+
+
+@sprite
 def star_empty():
     s = Sprite("star_empty", 0.06, bounds=UNIT)
     star_facets(s, 0.47, 0.22, "star.empty", "star.empty.shade", None)
@@ -1686,11 +1717,17 @@ def sky():
 BG = [-9.6, -5.4, 9.6, 5.4]
 
 
-def bg_forest(s):
+# The clouds painted into the backgrounds: (x, y, scale, big). The menus draw the background
+# without them (bg_*_plain) and let cloud_big / cloud_small objects at the same places drift.
+FOREST_CLOUDS = ((-2.5, 3.6, 1.2, True), (4.5, 2.9, 1.0, True), (7.6, 4.2, 0.9, False), (1.2, 4.5, 0.8, False))
+DESERT_CLOUDS = ((-5.0, 3.8, 1.0, True), (1.0, 4.4, 0.8, False))
+
+
+def bg_forest(s, clouds=True):
     s.rect(-9.6, -5.4, 19.2, 10.8, lin((0, 5.4), (0, -5.4), "sky.top", "sky.bottom"), ol=False)
     with s.tf(-6.8, 3.3, s=1.1):
         draw_sun(s)
-    for (x, y, k, big) in ((-2.5, 3.6, 1.2, True), (4.5, 2.9, 1.0, True), (7.6, 4.2, 0.9, False), (1.2, 4.5, 0.8, False)):
+    for (x, y, k, big) in (FOREST_CLOUDS if clouds else ()):
         with s.tf(x, y, s=k):
             draw_cloud(s, big)
     # Far hills, then a row of trees on a nearer hill, then the ground.
@@ -1714,11 +1751,11 @@ def bg_forest(s):
     s.line([(-9.6, -3.6), (9.6, -3.6)], s.olw, "outline")
 
 
-def bg_desert(s):
+def bg_desert(s, clouds=True):
     s.rect(-9.6, -5.4, 19.2, 10.8, lin((0, 5.4), (0, -5.4), "sky.desert.top", "sky.desert.bottom"), ol=False)
     with s.tf(5.8, 3.0, s=1.4):
         draw_sun(s)
-    for (x, y, k, big) in ((-5.0, 3.8, 1.0, True), (1.0, 4.4, 0.8, False)):
+    for (x, y, k, big) in (DESERT_CLOUDS if clouds else ()):
         with s.tf(x, y, s=k):
             draw_cloud(s, big)
     s.poly(ell_pts(-4.0, -3.4, 8.0, 2.0, 48, 0, 180, closed=False), "sand.light", ol=False)
@@ -1790,6 +1827,16 @@ for _w, _fn in (("forest", bg_forest), ("desert", bg_desert), ("snow", bg_snow))
         return s.save()
     sprite(_bg)
     sprite(_card)
+
+
+for _w, _fn in (("forest", bg_forest), ("desert", bg_desert)):
+    def _plain(w=_w, fn=_fn):
+        # The background without its clouds, for screens whose clouds drift over it.
+        s = Sprite(f"bg_{w}_plain", 0.05, bounds=BG, round_as_polygons=40)
+        s.clip = BG
+        fn(s, clouds=False)
+        return s.save()
+    sprite(_plain)
 
 
 def main(argv):

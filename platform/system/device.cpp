@@ -19,6 +19,8 @@ struct State {
   std::vector<std::string> toasts;
   std::string clipboard;
   std::function<void(const std::string&)> toastPresenter;
+  // Toasts raised while no presenter was set, handed to the next one.
+  std::vector<std::string> pendingToasts;
 };
 
 State& state() {
@@ -91,18 +93,30 @@ std::string Device::clipboardText() { return state().clipboard; }
 void Device::showToast(const std::string& text) {
   state().toasts.push_back(text);
   log::info("toast: {}", text);
-  if (state().toastPresenter) state().toastPresenter(text);
+  if (state().toastPresenter) {
+    state().toastPresenter(text);
+  } else {
+    state().pendingToasts.push_back(text);
+  }
 }
 
 const std::vector<std::string>& Device::toasts() { return state().toasts; }
 
 void Device::setToastPresenter(std::function<void(const std::string&)> presenter) {
   state().toastPresenter = std::move(presenter);
+  if (!state().toastPresenter) return;
+  // What was raised before anything could draw it (at the start of a run) is shown now, once.
+  std::vector<std::string> pending;
+  pending.swap(state().pendingToasts);
+  for (const std::string& text : pending) state().toastPresenter(text);
 }
+
+bool Device::hasToastPresenter() { return static_cast<bool>(state().toastPresenter); }
 
 void Device::clearRecords() {
   state().urls.clear();
   state().toasts.clear();
+  state().pendingToasts.clear();
   state().clipboard.clear();
 }
 

@@ -2,9 +2,9 @@
 //
 // On the desktop an address is handed to the system's opener (SDL_OpenURL: the browser, or
 // whatever handles the scheme); in headless runs nothing is opened. Either way every request is
-// recorded in order, so tools and tests can see what the game asked for. The clipboard and toasts
-// work the same way: a windowed run uses the real clipboard and draws the toast; a headless run
-// only records them.
+// recorded in order, so tools and tests can see what the game asked for. The clipboard works the
+// same way: a windowed run uses the real clipboard, a headless run only records it. Toasts are
+// recorded and drawn (in the window, and in a headless run's screenshot) by the UI's toast system.
 #pragma once
 
 #include <functional>
@@ -32,13 +32,17 @@ struct Device {
   static void setClipboardText(const std::string& text);
   static std::string clipboardText();
 
-  // Shows `text` briefly over the game. Where a drawing module is present it registers the
-  // presenter; otherwise the toast is only logged and recorded.
+  // Shows `text` briefly over the game: every toast is logged and recorded, and handed to the
+  // presenter (the UI's ToastSystem registers one while an engine runs). A toast raised while
+  // there is no presenter (the store's notice at the start of a run, before the engine exists)
+  // waits and is handed, in order and once, to the next presenter set.
   static void showToast(const std::string& text);
   static const std::vector<std::string>& toasts();
+  // Null: toasts wait for the next presenter.
   static void setToastPresenter(std::function<void(const std::string&)> presenter);
+  static bool hasToastPresenter();
 
-  // Forgets the recorded addresses, clipboard text and toasts (tests).
+  // Forgets the recorded addresses, clipboard text and toasts, also those waiting (tests).
   static void clearRecords();
 };
 

@@ -9,6 +9,8 @@
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask_2d.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 #include <algorithm>
 #include <functional>
@@ -95,8 +97,22 @@ void UiSystem::layout() {
 }
 
 void UiSystem::collect(std::vector<Item>& items, std::vector<ui::Polygon>& clips) {
-  std::function<void(GameObject&, int, bool)> visit = [&](GameObject& o, int clip, bool root) {
+  std::function<void(GameObject&, int, bool, const Affine2&)> visit = [&](GameObject& o, int clip,
+                                                                          bool root,
+                                                                          Affine2 press) {
     if (!o.activeInHierarchy() || o.destroyPending()) return;
+    // A control showing its pressed look draws itself and what is under it a little smaller,
+    // about its rectangle's centre.
+    for (const auto& c : o.components()) {
+      const auto* sel = dynamic_cast<const ui::Selectable*>(c.get());
+      if (!sel) continue;
+      const float k = sel->drawScale();
+      const auto* rect = dynamic_cast<const RectTransform*>(&o.transform());
+      if (k == 1.0f || !rect) continue;
+      const std::array<Vec2, 4> corners = rect->worldCorners();
+      const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+      press = press * Affine2{k, 0.0f, 0.0f, k, centre.x * (1.0f - k), centre.y * (1.0f - k)};
+    }
     if (!root) {
       if (const Canvas* nested = o.GetComponent<Canvas>(); nested && !nested->enabled()) return;
     }
@@ -108,11 +124,12 @@ void UiSystem::collect(std::vector<Item>& items, std::vector<ui::Polygon>& clips
     }
     for (const auto& c : o.components()) {
       if (auto* g = dynamic_cast<ui::Graphic*>(c.get()); g && g->enabled())
-        items.push_back({g, clip});
+        items.push_back({g, clip, press});
     }
-    for (Transform* child : o.transform().children()) visit(child->gameObject(), clip, false);
+    for (Transform* child : o.transform().children())
+      visit(child->gameObject(), clip, false, press);
   };
-  for (Canvas* c : rootCanvases()) visit(c->gameObject(), -1, true);
+  for (Canvas* c : rootCanvases()) visit(c->gameObject(), -1, true, Affine2{});
 }
 
 std::vector<ui::Graphic*> UiSystem::raycastAll(Vec2 screen) {
@@ -264,7 +281,8 @@ void UiSystem::drawScreen(DrawList& list, int width, int height) {
   const Affine2 screenToTarget{sx, 0.0f, 0.0f, -sy, 0.0f, static_cast<float>(height)};
   lastDrawn_ = 0;
   for (const Item& item : items) {
-    ui::DrawContext ctx{list, screenToTarget, item.clip >= 0 ? &clips[item.clip] : nullptr};
+    ui::DrawContext ctx{list, screenToTarget * item.press,
+                        item.clip >= 0 ? &clips[item.clip] : nullptr};
     item.graphic->populate(ctx);
     ++lastDrawn_;
   }

@@ -79,6 +79,8 @@ class UiSystem : public EngineSystem, public ScreenLayer {
   struct Item {
     ui::Graphic* graphic = nullptr;
     int clip = -1;  // index into the clip regions, -1: not clipped
+    // Screen to screen: the pressed look of the controls above it (identity: none).
+    Affine2 press{};
   };
   void addCanvas(Canvas& canvas);
   void removeCanvas(Canvas& canvas);

@@ -203,6 +203,7 @@ TEST(ArtFiles, TheGamesSpritesAreAllThere) {
       "sky", "ground_grass", "gibbet_frame", "rope", "bow", "arrow",
       "girl_normal", "girl_scared", "girl_angry", "puppy_normal", "puppy_scared", "puppy_angry",
       "bottle_face_normal", "bottle_face_scared", "bottle_face_angry", "bird_fly_up", "bird_fly_down",
+      "girl_happy", "puppy_happy", "bottle_face_happy", "star_shine",
       "slingshot", "slingshot_back", "slingshot_front", "slingshot_band", "slingshot_pouch", "ball",
       "bottle_green", "bottle_brown", "bottle_blue", "block_wood", "block_stone",
       "button_green", "button_round_green", "panel", "star_filled", "star_empty", "lock",

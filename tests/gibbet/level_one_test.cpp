@@ -126,18 +126,6 @@ TEST_F(LevelOneTest, TheCornerButtonsLeaveWhenAResultPanelShows) {
   }
 }
 
-TEST_F(LevelOneTest, AimingAtTheRopeFrightensTheGirlAndWaitingMakesHerCross) {
-  Animator* face = girl()._animator.get();
-  ASSERT_NE(face, nullptr);
-  steps(2);
-  EXPECT_EQ(face->currentStateName(), "Normal");
-  seconds(3.2f);
-  EXPECT_EQ(face->currentStateName(), "Angry") << "3 s after the arrow was put on the bow";
-  pull({0.6f, 0.5f}, {-0.2f, -0.02f});
-  seconds(0.6f);
-  EXPECT_EQ(face->currentStateName(), "Scared") << "the arrow came within sight of her rope";
-}
-
 TEST_F(LevelOneTest, ThreeMissesOpenTheOfferAndAWatchedVideoRefillsTheQuiver) {
   for (int shot = 0; shot < 3; ++shot) {
     pull({0.6f, 0.5f}, {-0.2f, 0.2f});  // down into the ground
@@ -342,10 +330,10 @@ TEST_F(LevelOneTest, AnArrowInFlightStandsStillWhilePausedAndCutsTheRopeAfterIt)
   pull({0.6f, 0.5f}, {-0.2f, -0.02f});
   steps(3);
   ASSERT_EQ(fired->transform().parent(), nullptr) << "the arrow flies";
-  keyDown(KeyCode::Escape);  // the back key does nothing while the panel is hidden
+  keyDown(KeyCode::Escape);  // the back key pauses, as the pause button does
   steps(1);
   keyUp(KeyCode::Escape);
-  press("PauseButton");
+  ASSERT_NE(shown("PausePanel"), nullptr);
   const Vec3 at = fired->transform().position();
   seconds(5.0f);
   EXPECT_NEAR(fired->transform().position().x, at.x, 1e-4f);

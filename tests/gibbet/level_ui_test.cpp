@@ -141,7 +141,10 @@ TEST_F(LevelUiTest, TheClearedPanelShowsThePointsAndTheBest) {
   seconds(0.6f);
   EXPECT_EQ(text("GameSuccess/Score"), "450");
   EXPECT_EQ(text("GameSuccess/Best"), "900");
-  EXPECT_NE(shown("GameSuccess/PerfectStar"), nullptr);
+  // The perfect star is the third star's shine: the panel shows it, and it is seen with that star.
+  Transform* perfect = ui().GameSuccess->transform().Find("Star2/PerfectStar");
+  ASSERT_NE(perfect, nullptr);
+  EXPECT_TRUE(perfect->gameObject().activeSelf());
   ui().GameSuccess->SetActive(false);
   EXPECT_EQ(starsShown(), 0) << "hidden with the panel";
 }
@@ -159,13 +162,8 @@ TEST_F(LevelUiTest, ASecondEmptyQuiverReportFailsTheLevelASecondLaterWhileTheOff
   EXPECT_NE(shown("OutOfArrow"), nullptr);
 }
 
-TEST_F(LevelUiTest, PauseStopsTheGameAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
+TEST_F(LevelUiTest, PauseStopsTheGameAndResumeGivesItBack) {
   using GameState = GIBBET::GameManager::GameState;
-  keyDown(KeyCode::Escape);
-  steps(1);
-  EXPECT_EQ(GIBBET::GameManager::CurrentState(), GameState::Playing) << "panel hidden: no pause";
-  keyUp(KeyCode::Escape);
-  steps(1);
   press("PauseButton");
   steps(1);
   EXPECT_EQ(GIBBET::GameManager::CurrentState(), GameState::Pause);
@@ -176,11 +174,26 @@ TEST_F(LevelUiTest, PauseStopsTheGameAndTheBackKeyWorksOnlyWhileThePanelIsUp) {
   const float time = Time::time;
   seconds(0.5f);
   EXPECT_EQ(Time::time, time) << "the game's time stands still";
-  keyDown(KeyCode::Escape);
+  press("PausePanel/Resume");
   steps(1);
   EXPECT_EQ(GIBBET::GameManager::CurrentState(), GameState::Playing);
   EXPECT_EQ(shown("PausePanel"), nullptr);
   EXPECT_NE(shown("PauseButton"), nullptr);
+  EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+// A level cleared just before the pause (its panel still on the way) is not played on after it.
+TEST_F(LevelUiTest, ResumingALevelThatEndedBeforeThePauseKeepsItEnded) {
+  using GameState = GIBBET::GameManager::GameState;
+  for (GameState ended : {GameState::Success, GameState::Fail}) {
+    SCOPED_TRACE(static_cast<int>(ended));
+    load("1");
+    GIBBET::GameManager::instance->state = ended;
+    press("PauseButton");
+    EXPECT_EQ(GIBBET::GameManager::CurrentState(), GameState::Pause);
+    press("PausePanel/Resume");
+    EXPECT_EQ(GIBBET::GameManager::CurrentState(), ended);
+  }
 }
 
 TEST_F(LevelUiTest, TheSoundAndMusicSwitchesEachSwitchOnlyThemselvesAndAreStored) {

@@ -69,6 +69,40 @@ TEST(Screenshot, AHeadlessRunWritesThePngOfItsLastFrame) {
             0);
 }
 
+// The notice that progress cannot be kept is raised before the game's engine exists, and still
+// shows in the run's screenshot: a dark plate near the bottom with white text, nothing above it.
+// Its time over (3.75 s), it is gone.
+TEST(Screenshot, TheNoticeOfAFolderThatCannotBeUsedIsDrawnNearTheBottom) {
+  TempFolder tmp;
+  std::ofstream(tmp / "plain-file") << "x";  // a data folder under a file cannot be made
+  const std::string fixtures = std::string(TW_TEST_FIXTURES) + "/render";
+  auto shoot = [&](int frames) {
+    const std::string shot = (tmp / ("shot" + std::to_string(frames) + ".png")).string();
+    EXPECT_EQ(run("--headless --assets " + fixtures + " --scene Shot --frames " +
+                  std::to_string(frames) + " --data-dir " + (tmp / "plain-file" / "data").string() +
+                  " --screenshot " + shot),
+              0);
+    return readPng(shot);
+  };
+  // The plate's dark grey against the scene's blue background, and the text's white.
+  auto count = [](const Png& png, int y0, int y1, bool white) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = 0; x < png.width; ++x) {
+        const auto p = png.at(x, y);
+        n += white ? (p[0] > 200 && p[1] > 200 && p[2] > 200) : (p[0] < 45 && p[1] < 45 && p[2] < 55);
+      }
+    }
+    return n;
+  };
+  const Png shown = shoot(60);
+  ASSERT_EQ(shown.height, 720);
+  EXPECT_GT(count(shown, 540, 720, false), 5000) << "the plate, in the bottom quarter";
+  EXPECT_GT(count(shown, 540, 720, true), 200) << "its text";
+  EXPECT_EQ(count(shown, 0, 540, false), 0) << "nothing of it higher up";
+  EXPECT_EQ(count(shoot(260), 540, 720, false), 0) << "gone after its time";
+}
+
 // A file that cannot be written completely is a failure with the reason, never a success: a
 // missing folder, and a device whose every write fails for want of space.
 TEST(Screenshot, AFileThatCannotBeWrittenCompletelyFailsTheRunWithTheReason) {

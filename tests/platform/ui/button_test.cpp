@@ -241,3 +241,72 @@ TEST(UiEventFile, BadBindingsRefuseTheScene) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Next spans x 340..540 and y 310..410 (its centre 440, 360).
+TEST_F(ButtonTest, AHeldButtonLooksPressedWhileThePointerIsOverItAndRestoresAfter) {
+  GameObject* nextObject = GameObject::Find("Canvas/Next");
+  auto* next = nextObject->GetComponent<ui::Button>();
+  auto* image = nextObject->GetComponent<ui::Image>();
+  EXPECT_FLOAT_EQ(next->drawScale(), 1.0f);
+
+  struct Step {
+    const char* what;
+    Vec2 pointer;
+    bool pressedLook;
+  };
+  press({390, 360});
+  const Step held[] = {
+      {"pressed", {390, 360}, true},
+      {"moved inside", {520, 320}, true},
+      {"moved outside", {640, 600}, false},
+      {"back over it", {400, 380}, true},
+  };
+  for (const Step& s : held) {
+    SCOPED_TRACE(s.what);
+    moveTo(s.pointer);
+    EXPECT_TRUE(next->isPressed());
+    EXPECT_EQ(next->showsPressed(), s.pressedLook);
+    EXPECT_FLOAT_EQ(next->drawScale(), s.pressedLook ? ui::Button::kPressedScale : 1.0f);
+    EXPECT_EQ(image->transitionTint(), s.pressedLook ? next->pressedColor : next->normalColor);
+  }
+  release({400, 380});
+  EXPECT_FALSE(next->showsPressed());
+  EXPECT_FLOAT_EQ(next->drawScale(), 1.0f);
+  EXPECT_EQ(image->transitionTint(), next->normalColor);
+
+  // Released outside: no click, and the look is back to normal too.
+  recorder->calls.clear();
+  press({390, 360});
+  moveTo({640, 600});
+  release({640, 600});
+  EXPECT_TRUE(recorder->calls.empty());
+  EXPECT_FLOAT_EQ(next->drawScale(), 1.0f);
+  EXPECT_EQ(image->transitionTint(), next->normalColor);
+}
+
+TEST_F(ButtonTest, TheClickFeedbackComesOncePerPointerClickOnAnInteractableButton) {
+  std::vector<std::string> felt;
+  const ui::Button::ClickFeedback before = ui::Button::setClickFeedback(
+      [&](ui::Button& b) { felt.push_back(b.gameObject().name() + " " +
+                                          std::to_string(recorder->calls.size())); });
+  auto* next = GameObject::Find("Canvas/Next")->GetComponent<ui::Button>();
+
+  click({390, 360});
+  EXPECT_EQ(felt, std::vector<std::string>{"Next 0"}) << "once, before the bindings";
+  press({390, 360});
+  moveTo({640, 600});
+  release({640, 600});
+  click({840, 360});  // Locked: not interactable
+  next->Press();      // from code
+  EXPECT_EQ(felt.size(), 1u);
+  next->clickFeedback = false;
+  click({390, 360});
+  EXPECT_EQ(felt.size(), 1u) << "a button whose feedback is off";
+  ui::Button::setClickFeedback(before);
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -253,3 +253,35 @@ TEST_F(UiDrawTest, ASliderLaysItsFillOutByItsValue) {
 
 }  // namespace
 }  // namespace tw::test
+
+#include "platform/ui/button.h"
+
+namespace tw::test {
+namespace {
+
+TEST_F(UiDrawTest, AHeldButtonAndItsLabelAreDrawnSmallerAboutTheirCentre) {
+  ui::Image& plate = makeImage("Plate", canvas->transform(), {0, 0}, {100, 100}, {1, 0, 0, 1});
+  ui::Button& button = plate.gameObject().AddComponent<ui::Button>();
+  button.pressedColor = {1, 1, 1, 1};  // the scale alone
+  ui::Image& label = makeImage("Label", plate.transform(), {40, 0}, {20, 20}, {0, 1, 0, 1});
+  label.raycastTarget = false;
+  const LitArea plateAt = litPixels(frame(), 0);
+  const LitArea labelAt = litPixels(frame(), 1);
+  ASSERT_EQ(plateAt.width(), 100);
+
+  press({160, 90});
+  const Image held = frame();
+  const LitArea platePressed = litPixels(held, 0);
+  const LitArea labelPressed = litPixels(held, 1);
+  EXPECT_NEAR(platePressed.width(), 94, 1);
+  EXPECT_NEAR(platePressed.height(), 94, 1);
+  EXPECT_NEAR((platePressed.minX + platePressed.maxX) / 2.0, (plateAt.minX + plateAt.maxX) / 2.0, 1);
+  EXPECT_LT(labelPressed.maxX, labelAt.maxX) << "the label moves in with its button";
+  EXPECT_NEAR(labelPressed.width(), 19, 1);
+
+  release({160, 90});
+  EXPECT_EQ(litPixels(frame(), 0).width(), 100);
+}
+
+}  // namespace
+}  // namespace tw::test
