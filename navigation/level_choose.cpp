@@ -2,6 +2,7 @@
 
 #include "core/global.h"
 #include "core/level_stars.h"
+#include "gibbet/levels_handler_gibbet.h"
 #include "navigation/level_pick.h"
 #include "navigation/scene_catalogue.h"
 #include "navigation/scene_loader.h"
@@ -101,6 +102,8 @@ void LevelChoose::dealPages() {
   const float top = 0.5f * static_cast<float>(std::max(1, rows) - 1) * cellSize.y;
   int index = 0;
   for (const auto& [level, button] : buttons) {
+    // The panel opens at the page of the level played last.
+    if (level == LevelsHandler_Gibbet::level) snap->startingPage = index / perPage;
     auto* rect = dynamic_cast<tw::RectTransform*>(&button->transform());
     if (!rect) continue;
     const int slot = index % perPage;

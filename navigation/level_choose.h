@@ -15,8 +15,9 @@
 // gets a copy of the first button (named after its level), and a button whose name is no level
 // of the build is taken off the strip, hidden, with a warning. The pager's page indicators get
 // one icon per page (copies of the first icon, `indicatorSpacing` apart, centred) and are hidden
-// when there is a single page. Next and Previous page the pager by one page; the pager hides the
-// arrow that has nothing beyond it.
+// when there is a single page. The pager opens at the page that holds LevelsHandler_Gibbet::level
+// (the level played last; the first page when it has no button). Next and Previous page the
+// pager by one page; the pager hides the arrow that has nothing beyond it.
 //
 // Paging without a pager moves the strip `Level` along x between `limitedLeft` and `limitedRight`,
 // one `step` per page (the defaults give four pages, at 0, -12.8, -25.6 and -38.4). Next and

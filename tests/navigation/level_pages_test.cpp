@@ -230,6 +230,24 @@ TEST_F(LevelPagesTest, ASwipePagesByOneAndAnyOtherDragSnapsToTheNearestPageNever
   }
 }
 
+TEST_F(LevelPagesTest, ThePanelOpensAtThePageOfTheLevelPlayedLast) {
+  struct Case {
+    int level;
+    int page;
+  };
+  for (Case c : {Case{1, 0}, Case{10, 0}, Case{11, 1}, Case{15, 1}, Case{21, 2}, Case{23, 2}, Case{40, 0},
+                 Case{0, 0}}) {
+    SCOPED_TRACE(c.level);
+    restart();
+    LevelsHandler_Gibbet::level = c.level;
+    openPanel();
+    EXPECT_FALSE(pager().snapping()) << "shown at once";
+    EXPECT_EQ(restingPage(), c.page);
+    EXPECT_EQ(selectedDot(), c.page);
+    EXPECT_EQ(shown(std::string(kPanel) + "/Previous"), c.page > 0);
+  }
+}
+
 TEST_F(LevelPagesTest, ADragThatStartsOnAnOpenLevelPagesAndDoesNotOpenIt) {
   PlayerPrefs::SetInt("levelReached", 23);
   openPanel();
