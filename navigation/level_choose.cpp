@@ -50,7 +50,8 @@ void LevelChoose::Awake() {
 void LevelChoose::dealPages() {
   tw::Transform* strip = Level.get();
   tw::ui::ScrollSnapRect* snap = pager.get();
-  tw::ui::ScrollRect* scroll = snap ? snap->gameObject().GetComponent<tw::ui::ScrollRect>() : nullptr;
+  tw::ui::ScrollRect* scroll =
+      snap ? snap->gameObject().GetComponent<tw::ui::ScrollRect>() : nullptr;
   if (!strip || !scroll) return;
   // The pages go on the scroll view's content; a view without one gets it here.
   tw::RectTransform* content = scroll->content.get();
@@ -68,8 +69,9 @@ void LevelChoose::dealPages() {
   }
   for (tw::Transform* child : children) {
     tw::GameObject& object = child->gameObject();
-    const std::optional<int> number =
-        object.GetComponent<LevelPick>() ? LevelPick::parseLevelNumber(object.name()) : std::nullopt;
+    const std::optional<int> number = object.GetComponent<LevelPick>()
+                                          ? LevelPick::parseLevelNumber(object.name())
+                                          : std::nullopt;
     if (number && existing.count(*number) && !buttons.count(*number)) {
       buttons[*number] = &object;
       continue;
@@ -132,7 +134,8 @@ void LevelChoose::fitPageIcons(int pages) {
   }
   for (int i = 0; i < icons->childCount(); ++i) {
     tw::Transform* icon = icons->GetChild(i);
-    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(pages - 1)) * indicatorSpacing;
+    const float x =
+        (static_cast<float>(i) - 0.5f * static_cast<float>(pages - 1)) * indicatorSpacing;
     if (auto* rect = dynamic_cast<tw::RectTransform*>(icon)) {
       rect->setAnchoredPosition({x, 0.0f});
     } else {
@@ -145,8 +148,7 @@ void LevelChoose::fitPageIcons(int pages) {
 
 void LevelChoose::Update() {
   if (tw::ui::Text* stars = totalStarText.get()) {
-    stars->text =
-        std::to_string(GlobalValue::totalStarGot) + "/" + std::to_string(levels_.size());
+    stars->text = std::to_string(GlobalValue::totalStarGot) + "/" + std::to_string(levels_.size());
   }
   if (tw::ui::Text* score = totalScoreText.get()) {
     score->text = std::to_string(shownScoreTotal(GlobalValue::totalScoreGot));

@@ -10,10 +10,10 @@
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
 #include "platform/store/player_prefs.h"
-#include "platform/tween/tween.h"
-#include "presentation/sound_manager.h"
 #include "platform/system/log.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
+#include "presentation/sound_manager.h"
 
 #include <charconv>
 #include <string>

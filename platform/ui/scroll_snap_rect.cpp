@@ -67,7 +67,8 @@ void ScrollSnapRect::LayoutPages() {
     return;
   }
   if (s->horizontal == s->vertical) {
-    log::warningLine("Confusing setting of horizontal/vertical direction. Default set to horizontal.");
+    log::warningLine(
+        "Confusing setting of horizontal/vertical direction. Default set to horizontal.");
     horizontal_ = true;
   } else {
     horizontal_ = s->horizontal;
@@ -115,7 +116,8 @@ void ScrollSnapRect::SetPage(int page) {
   page = std::clamp(page, 0, std::max(0, pageCount_ - 1));
   lerp_ = false;
   currentPage_ = page;
-  if (RectTransform* content = container(); content && page < static_cast<int>(pagePositions_.size())) {
+  if (RectTransform* content = container();
+      content && page < static_cast<int>(pagePositions_.size())) {
     content->setAnchoredPosition(pagePositions_[static_cast<std::size_t>(page)]);
   }
   if (ScrollRect* s = scroll()) s->StopMovement();

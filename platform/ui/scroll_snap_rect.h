@@ -28,10 +28,10 @@
 //
 // Dragging. A drag stops any snap; while it lasts the indicator follows the nearest page. When it
 // ends: a drag shorter than `fastSwipeThresholdTime` seconds that moved more than
-// `fastSwipeThresholdDistance` and less than one page (W, in whole units) is a swipe, and pages by one in its
-// direction (leftwards / upwards to the next page); any other drag snaps to the nearest page
-// (the first of equally near ones). A drag past the first or last page snaps back to it. A press
-// that turns into a drag of the scroll view does not click the button it began on (the UI
+// `fastSwipeThresholdDistance` and less than one page (W, in whole units) is a swipe, and pages by
+// one in its direction (leftwards / upwards to the next page); any other drag snaps to the nearest
+// page (the first of equally near ones). A drag past the first or last page snaps back to it. A
+// press that turns into a drag of the scroll view does not click the button it began on (the UI
 // system's rule).
 //
 // Page indicators: shown when both `selectedPage` and `unselectedPage` are set and

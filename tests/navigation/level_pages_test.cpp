@@ -45,9 +45,13 @@ class LevelPagesTest : public NavigationTest {
     frames(1);  // the buttons' and the pager's first frame
   }
 
-  ui::ScrollSnapRect& pager() { return component<ui::ScrollSnapRect>(std::string(kPanel) + "/Strip"); }
+  ui::ScrollSnapRect& pager() {
+    return component<ui::ScrollSnapRect>(std::string(kPanel) + "/Strip");
+  }
   LevelChoose& panel() { return component<LevelChoose>(kPanel); }
-  float contentX() { return pager().gameObject().GetComponent<ui::ScrollRect>()->content->anchoredPosition().x; }
+  float contentX() {
+    return pager().gameObject().GetComponent<ui::ScrollRect>()->content->anchoredPosition().x;
+  }
   // Frames until the snap lands (at most `limit`); returns how many ran.
   int settle(int limit = 300) {
     int n = 0;
@@ -64,7 +68,9 @@ class LevelPagesTest : public NavigationTest {
     EXPECT_EQ(contentX(), pager().pagePosition(page).x) << "the snap lands exactly on its page";
     return page;
   }
-  std::string pagePath(int page) { return std::string(kPages) + "/Page " + std::to_string(page + 1); }
+  std::string pagePath(int page) {
+    return std::string(kPages) + "/Page " + std::to_string(page + 1);
+  }
   // Names of the buttons of `page`, in order.
   std::vector<std::string> buttonsOn(int page) {
     std::vector<std::string> names;
@@ -128,8 +134,8 @@ TEST_F(LevelPagesTest, EveryLevelOfTheBuildGetsOneButtonDealtOutOnPagesOfTen) {
     int level;
     Vec2 at;
   };
-  for (Place p : {Place{1, {-400, 100}}, Place{5, {400, 100}}, Place{6, {-400, -100}}, Place{10, {400, -100}},
-                  Place{13, {0, 100}}, Place{23, {0, 100}}}) {
+  for (Place p : {Place{1, {-400, 100}}, Place{5, {400, 100}}, Place{6, {-400, -100}},
+                  Place{10, {400, -100}}, Place{13, {0, 100}}, Place{23, {0, 100}}}) {
     auto& rect = dynamic_cast<RectTransform&>(object(buttonPath(p.level)).transform());
     EXPECT_EQ(rect.anchoredPosition(), p.at) << "level " << p.level;
   }
@@ -159,7 +165,8 @@ TEST_F(LevelPagesTest, EveryLevelOfTheBuildGetsOneButtonDealtOutOnPagesOfTen) {
 
 TEST_F(LevelPagesTest, TheArrowsPageByAWholePageCountEveryTapAndHideAtTheEnds) {
   openPanel();
-  const std::string next = std::string(kPanel) + "/Next", previous = std::string(kPanel) + "/Previous";
+  const std::string next = std::string(kPanel) + "/Next",
+                    previous = std::string(kPanel) + "/Previous";
   clickOn(next);
   EXPECT_TRUE(pager().snapping());
   EXPECT_EQ(pager().currentPage(), 1);
@@ -235,8 +242,8 @@ TEST_F(LevelPagesTest, ThePanelOpensAtThePageOfTheLevelPlayedLast) {
     int level;
     int page;
   };
-  for (Case c : {Case{1, 0}, Case{10, 0}, Case{11, 1}, Case{15, 1}, Case{21, 2}, Case{23, 2}, Case{40, 0},
-                 Case{0, 0}}) {
+  for (Case c : {Case{1, 0}, Case{10, 0}, Case{11, 1}, Case{15, 1}, Case{21, 2}, Case{23, 2},
+                 Case{40, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.level);
     restart();
     LevelsHandler_Gibbet::level = c.level;

@@ -30,7 +30,8 @@ class ScrollSnapRectTest : public UiTest {
     scroll->inertia = false;
     snap = &view->gameObject().AddComponent<ui::ScrollSnapRect>();
     content = &makeRect("Content", *view, {0, 0}, {10, 10}, {0, 0});
-    for (int i = 0; i < pages; ++i) makeRect("Page " + std::to_string(i), *content, {0, 0}, {50, 50}, {0, 1});
+    for (int i = 0; i < pages; ++i)
+      makeRect("Page " + std::to_string(i), *content, {0, 0}, {50, 50}, {0, 1});
     scroll->content = content;
     prev = &makeRect("Prev", canvas->transform(), {-100, -250}, {80, 80}).gameObject();
     next = &makeRect("Next", canvas->transform(), {100, -250}, {80, 80}).gameObject();
@@ -42,7 +43,8 @@ class ScrollSnapRectTest : public UiTest {
     snap->nextButton = next;
     RectTransform& holder = makeRect("Icons", canvas->transform(), {0, 250}, {200, 30});
     for (int i = 0; i < icons; ++i) {
-      GameObject& icon = makeRect("Icon " + std::to_string(i), holder, {30.0f * i, 0}, {20, 20}).gameObject();
+      GameObject& icon =
+          makeRect("Icon " + std::to_string(i), holder, {30.0f * i, 0}, {20, 20}).gameObject();
       if (i != iconWithoutImage) icon.AddComponent<ui::Image>();
     }
     snap->pageSelectionIcons = &holder;
@@ -55,7 +57,10 @@ class ScrollSnapRectTest : public UiTest {
   Vec2 contentAt() const { return content->anchoredPosition(); }
   RectTransform& page(int i) { return dynamic_cast<RectTransform&>(*content->GetChild(i)); }
   std::string iconSprite(int i) {
-    return snap->pageSelectionIcons->GetChild(i)->gameObject().GetComponent<ui::Image>()->sprite.name();
+    return snap->pageSelectionIcons->GetChild(i)
+        ->gameObject()
+        .GetComponent<ui::Image>()
+        ->sprite.name();
   }
 
   Canvas* canvas = nullptr;
@@ -73,15 +78,16 @@ TEST_F(ScrollSnapRectTest, PagesAreLaidOutOneViewApartAlongThePagingAxis) {
     bool warns;
     bool pagesHorizontally;
   };
-  for (Case c : {Case{true, false, false, true}, Case{false, true, false, false}, Case{true, true, true, true},
-                 Case{false, false, true, true}}) {
+  for (Case c : {Case{true, false, false, true}, Case{false, true, false, false},
+                 Case{true, true, true, true}, Case{false, false, true, true}}) {
     SCOPED_TRACE(std::to_string(c.horizontal) + std::to_string(c.vertical));
     TearDown();
     SetUp();
     LogCapture log;
     build(4, c.horizontal, c.vertical);
     frames();
-    EXPECT_EQ(log.contains("warning", "Confusing setting of horizontal/vertical direction"), c.warns);
+    EXPECT_EQ(log.contains("warning", "Confusing setting of horizontal/vertical direction"),
+              c.warns);
     ASSERT_EQ(snap->pageCount(), 4);
     EXPECT_EQ(snap->horizontalPaging(), c.pagesHorizontally);
     // W is the view's length, fractions and all.
@@ -204,7 +210,8 @@ TEST_F(ScrollSnapRectTest, IconsAreLeftAloneWhenTheyDoNotMatchThePages) {
   LogCapture log;
   build(2, true, false, 2, 1);
   frames();
-  EXPECT_TRUE(log.contains("warning", "Page selection icon at position 1 is missing Image component"));
+  EXPECT_TRUE(
+      log.contains("warning", "Page selection icon at position 1 is missing Image component"));
   snap->NextScreen();
   settle();
   EXPECT_EQ(iconSprite(0), "wide");
