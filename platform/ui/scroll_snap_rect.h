@@ -16,7 +16,8 @@
 //     exact length, fractions included, so that the pages fill the content to its ends;
 //   - the view jumps to `startingPage` (clamped), the indicators are set up and the arrows show
 //     what lies beyond (below); NextScreen and PreviousScreen are attached to the clicks of
-//     `nextButton` and `prevButton`.
+//     `nextButton` and `prevButton` (so a scene does not bind them there as well: each click
+//     would page twice).
 //
 // Paging. NextScreen / PreviousScreen start a snap to the page after / before the one being shown
 // or approached, clamped to the pages; presses during a snap count, so three quick presses move
