@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tw::app {
 namespace {
@@ -48,7 +49,30 @@ struct Options {
   bool framesGiven = false;
   std::string script;
   std::string settings;
+  std::optional<std::pair<int, int>> size;
+  std::optional<ScreenInsets> insets;
 };
+
+// "WxH" with both sides positive, e.g. "1024x768".
+std::optional<std::pair<int, int>> parseSize(const std::string& text) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+      w < 1 || h < 1)
+    return std::nullopt;
+  return std::pair{w, h};
+}
+
+// "LEFT,TOP,RIGHT,BOTTOM" pixels, none negative, e.g. "80,0,0,0" for a notch on the left.
+std::optional<ScreenInsets> parseInsets(const std::string& text) {
+  ScreenInsets in;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%d,%d,%d,%d%c", &in.left, &in.top, &in.right, &in.bottom,
+                  &extra) != 4 ||
+      in.left < 0 || in.top < 0 || in.right < 0 || in.bottom < 0)
+    return std::nullopt;
+  return in;
+}
 
 int runHeadless(const Options& o) {
   // A bad script stops the run before anything is opened or stepped.
@@ -58,6 +82,8 @@ int runHeadless(const Options& o) {
   // screenshot is drawn offscreen, at the headless frame time, with or without a display.
   prepareProcess(StartUp{o.assets, o.settings, o.lang, o.headless || !o.screenshot.empty()});
   resetProcessState();
+  if (o.size) Screen::setSize(o.size->first, o.size->second);
+  if (o.insets) Screen::setSafeAreaInsets(*o.insets);
   // A data folder where progress cannot be kept does not stop the game: the run goes on with
   // its progress in memory, the log names the cause and the player is told once.
   std::filesystem::path data;
@@ -78,6 +104,11 @@ int runHeadless(const Options& o) {
   if (!Application::isHeadless) {
     WindowLoopOptions window;
     if (o.framesGiven) window.maxFrames = o.frames;
+    if (o.size) {
+      window.width = o.size->first;
+      window.height = o.size->second;
+    }
+    if (o.insets) window.safeInsets = *o.insets;
     const int status = runWindowLoop(engine, window);
     if (!o.dumpState.empty()) StateDump::write(engine, o.dumpState);
     return status;
@@ -117,6 +148,23 @@ int runMain(int argc, char** argv) {
   cli.add_option("--assets", o.assets, "Asset folder (default: $TARNWICK_ASSETS or the built-in one)");
   cli.add_option("--settings", o.settings,
                  "Settings file whose keys override those of the assets' settings.json");
+  cli.add_option_function<std::string>(
+         "--size",
+         [&o](const std::string& text) {
+           o.size = parseSize(text);
+           if (!o.size) throw CLI::ValidationError("--size", "expected WxH, e.g. 1024x768");
+         },
+         "Screen size in pixels, WxH (default 1280x720): the window's, or the headless screen's")
+      ->type_name("WxH");
+  cli.add_option_function<std::string>(
+         "--safe-insets",
+         [&o](const std::string& text) {
+           o.insets = parseInsets(text);
+           if (!o.insets)
+             throw CLI::ValidationError("--safe-insets", "expected LEFT,TOP,RIGHT,BOTTOM pixels");
+         },
+         "Pixels a notch or system bar covers on each side (default none)")
+      ->type_name("L,T,R,B");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -17,12 +17,14 @@
 #include "platform/system/language.h"
 #include "platform/system/screen.h"
 #include "platform/system/settings.h"
+#include "platform/store/player_prefs.h"
 #include "presentation/audio_manager.h"
 #include "presentation/bg_sound_script.h"
 #include "presentation/button_clicks.h"
 #include "presentation/music_manager.h"
 #include "presentation/sound_manager.h"
 #include "presentation/sounds_handler.h"
+#include "presentation/texts.h"
 
 #include <filesystem>
 
@@ -81,6 +83,8 @@ void prepareProcess(const StartUp& startUp) {
       std::filesystem::path(AssetLibrary::defaultRoot(startUp.assets)) / "settings.json",
       startUp.settings));
   Language::setOverride(startUp.lang);
+  // The store's notice in the player's language.
+  PlayerPrefs::setNotKeptNotice([] { return texts::progressNotSavedText(); });
   Application::isHeadless = startUp.headless;
   // Headless runs are silent on purpose, whatever devices the machine has.
   if (startUp.headless) AudioBackend::choose(AudioBackendKind::Null);

@@ -37,6 +37,7 @@ int runWindowLoop(Engine& engine, const WindowLoopOptions& options) {
   Window window("Tarnwick", options.width, options.height);
   std::unique_ptr<RenderDevice> device = RenderDevice::createForWindow(window, true);
   updateScreenSize(*device);
+  Screen::setSafeAreaInsets(options.safeInsets);
   Application::isHeadless = false;
 
   RenderSystem* render = engine.system<RenderSystem>();

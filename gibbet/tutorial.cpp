@@ -78,13 +78,11 @@ void HowToPlay::Start() {
 }
 
 std::string HowToPlay::gettext() {
-  const std::string text = texts::howToPlayText();
-  if (howToPlay) {
-    howToPlay->text = text;
-  } else {
+  if (!howToPlay) {
     tw::log::error("HowToPlay on '{}': no howToPlay label for the title", gameObject().name());
+    return texts::howToPlayText();
   }
-  return text;
+  return showLocalized(howToPlay->gameObject(), texts::howToPlayText, false, "HowToPlay");
 }
 
 void HowToPlay::Update() {

@@ -21,11 +21,15 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "presentation/audio_switches.h"
+#include "presentation/localized_text.h"
+#include "presentation/texts.h"
 #include "presentation/sound_manager.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,12 @@ bool shown(const tw::Ref<tw::GameObject>& object) {
 
 void setText(const tw::Ref<tw::ui::Text>& label, const std::string& text) {
   if (tw::ui::Text* t = label.get()) t->text = text;
+}
+
+// A table on the label, in the system language (and again whenever the label is shown).
+void showText(const tw::Ref<tw::ui::Text>& label, const texts::TextTable& table,
+              std::vector<std::string> args = {}) {
+  if (tw::ui::Text* t = label.get()) LocalizedText::show(t->gameObject(), table, std::move(args));
 }
 
 std::string decimal(float v) {
@@ -90,13 +100,13 @@ tw::Routine UIManager::ShowGameUI(float time, tw::Ref<tw::GameObject> panel) {
 void UIManager::ShowGameSuccess() {
   StartCoroutine(ShowGameUI(0.5f, GameSuccess));
   setText(LevelNoText_success, std::to_string(GlobalValue::Gibbets_CurrentLevel));
-  setText(GameOverText_success, "Level Finished");
+  showText(GameOverText_success, texts::levelFinishedText);
 }
 
 void UIManager::ShowGameFail() {
   StartCoroutine(ShowGameUI(0.5f, GameFail));
   setText(LevelNoText_fail, std::to_string(GlobalValue::Gibbets_CurrentLevel));
-  setText(GameOverText_fail, "Level Failed");
+  showText(GameOverText_fail, texts::gibbetLevelFailedText);
 }
 
 void UIManager::ShowOutOfArrow() {
@@ -159,7 +169,7 @@ void UIManager::NextLevel() {
       return;
     }
   } else {
-    setText(GameOverText_success, " ALL Levels Finished");
+    showText(GameOverText_success, texts::allLevelsFinishedText);
   }
   tw::SceneManager::LoadScene(next);
 }
@@ -329,13 +339,13 @@ void UIOutOfArrow::DisActive() {
 TW_COMPONENT(UIOutOfArrow).message("DisActive", &UIOutOfArrow::DisActive);
 
 void GameOverAssignments::Start() {
-  if (LevelsHandler_Gibbet::level == 50) setText(gameOverText, "All Levels Cleared");
+  if (LevelsHandler_Gibbet::level == 50) showText(gameOverText, texts::allLevelsClearedText);
 }
 
 TW_COMPONENT(GameOverAssignments).field("gameOverText", &GameOverAssignments::gameOverText);
 
 void UI::ShowLevelName() {
-  setText(levelName, "Level " + tw::SceneManager::GetActiveScene().name());
+  showText(levelName, texts::levelNameText, {tw::SceneManager::GetActiveScene().name()});
 }
 
 void UI::Start() {

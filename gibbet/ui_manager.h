@@ -17,7 +17,9 @@
 // from its home button) gives back the time scale. The back key reaches the pause through the
 // BackTargets on the level's pause button (opens) and the panel's resume button (resumes). The
 // pause panel animates on real time. UI is the in-level readout. LEVEL_CONTROLLER is the failed
-// panel's replay button, GameOverAssignments the last-level caption.
+// panel's replay button, GameOverAssignments the last-level caption. The result titles, the
+// last-level caption and the readout's "Level N" are text tables shown through their labels'
+// LocalizedText (presentation/localized_text.h), so they follow the system language.
 #pragma once
 
 #include "gibbet/game_manager.h"

@@ -15,6 +15,8 @@
 #include "platform/scene/type_registry.h"
 #include "platform/system/log.h"
 #include "platform/ui/rect_transform.h"
+#include "presentation/localized_text.h"
+#include "presentation/texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,7 +150,10 @@ void LevelChoose::fitPageIcons(int pages) {
 
 void LevelChoose::Update() {
   if (tw::ui::Text* stars = totalStarText.get()) {
-    stars->text = std::to_string(GlobalValue::totalStarGot) + "/" + std::to_string(levels_.size());
+    // The perfect levels of all the levels there are; filled only when a count or the language
+    // changes.
+    LocalizedText::show(stars->gameObject(), texts::starsTotalText,
+                        {std::to_string(GlobalValue::totalStarGot), std::to_string(levels_.size())});
   }
   if (tw::ui::Text* score = totalScoreText.get()) {
     score->text = std::to_string(shownScoreTotal(GlobalValue::totalScoreGot));

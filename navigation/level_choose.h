@@ -28,9 +28,10 @@
 // strip's parent: a strip on a canvas pages in canvas units, with step and bounds set in the scene.
 //
 // Every frame `totalStarText` shows GlobalValue::totalStarGot (the perfect levels counted by the
-// open buttons) followed by "/" and the number of existing levels, and `totalScoreText`
-// GlobalValue::totalScoreGot, the 64-bit sum of the levels' stored 32-bit scores, clamped to the
-// 32-bit range.
+// open buttons) of the number of existing levels (texts::starsTotalText, "3/10", through the
+// label's LocalizedText; filled again only when a count or the language changes) and
+// `totalScoreText` GlobalValue::totalScoreGot, the 64-bit sum of the levels' stored 32-bit
+// scores, clamped to the 32-bit range.
 //
 // `lockedSound` is what a tap on a closed level plays (LevelPick).
 #pragma once

@@ -4,6 +4,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/system/log.h"
 #include "platform/ui/text.h"
+#include "presentation/localized_text.h"
 
 LocalizedLabel LocalizedLabel::of(tw::GameObject& object) {
   LocalizedLabel label;
@@ -30,6 +31,8 @@ void LocalizedLabel::setText(std::string_view text) {
 
 std::string showLocalized(tw::GameObject& object, const texts::TextTable& table, bool adjust,
                           std::string_view who) {
+  // A label with a LocalizedText keeps the table, and shows it again whenever it is enabled.
+  if (auto* localized = object.GetComponent<LocalizedText>()) return localized->show(table);
   // One reading of the language for both the adjustment and the row.
   const tw::SystemLanguage language = tw::Language::system();
   LocalizedLabel label = LocalizedLabel::of(object);

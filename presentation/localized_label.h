@@ -35,6 +35,8 @@ class LocalizedLabel {
 
 // The text of `table` for the system language now, put into the label of `object` with the
 // table's adjustment when `adjust` is set. An object without a label is a scene error: it is
-// logged with the object's name and nothing else happens. Returns the text shown.
+// logged with the object's name and nothing else happens. Returns the text shown. An object with
+// a LocalizedText takes the table through it (with the table's adjustments), and keeps showing
+// it in the language of the moment whenever it is enabled.
 std::string showLocalized(tw::GameObject& object, const texts::TextTable& table, bool adjust,
                           std::string_view who);

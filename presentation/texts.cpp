@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 // The rows as the game has always shown them, character for character: odd spacing, missing
 // spaces and trailing blanks are part of the texts.
@@ -340,16 +342,304 @@ constexpr TextRow k_getText1[] = {
     {L::English, "Drag anywhere on screen.. "},
     {L::Turkish, "Ekranda herhangi bir yere dokunun ve sürükleyin.."},
     {L::Vietnamese, "Chạm và kéo bất cứ nơi nào trên màn hình.."},
+    // The rows of the other languages.
+    {L::French, "Fais glisser n'importe où sur l'écran.."},
+    {L::Arabic, "اسحب في أي مكان على الشاشة.."},
+    {L::Dutch, "Sleep ergens over het scherm.."},
+    {L::German, "Zieh irgendwo auf dem Bildschirm.."},
+    {L::Italian, "Trascina in un punto qualsiasi dello schermo.."},
+    {L::Japanese, "画面のどこでもドラッグ.."},
+    {L::Polish, "Przeciągnij w dowolnym miejscu ekranu.."},
+    {L::Portuguese, "Arraste em qualquer lugar da tela.."},
+    {L::Russian, "Потяните в любом месте экрана.."},
+    {L::Spanish, "Arrastra en cualquier parte de la pantalla.."},
+    {L::Chinese, "在屏幕任意位置拖动.."},
 };
 constexpr TextRow k_getText2[] = {
     {L::English, "Shoot the Rope.."},
     {L::Turkish, "Burada vur.."},
     {L::Vietnamese, "Bắn vào đây.."},
+    {L::French, "Tire sur la corde.."},
+    {L::Arabic, "أطلق على الحبل.."},
+    {L::Dutch, "Schiet op het touw.."},
+    {L::German, "Schieß auf das Seil.."},
+    {L::Italian, "Colpisci la corda.."},
+    {L::Japanese, "ロープを撃て.."},
+    {L::Polish, "Strzel w linę.."},
+    {L::Portuguese, "Atire na corda.."},
+    {L::Russian, "Стреляйте в верёвку.."},
+    {L::Spanish, "Dispara a la cuerda.."},
+    {L::Chinese, "射击绳子.."},
 };
 constexpr TextRow k_getTextTut[] = {
     {L::English, "Dont shoot bottle! Shoot the Rope and cut it to make bottles fall down.."},
     {L::Turkish, "Şişe ateş etmeyin! Halatı Vur ve Şişeleri Düşürmek İçin Kes."},
     {L::Vietnamese, "Đừng bắn chai! Bắn dây và cắt nó để làm cho chai rơi xuống .."},
+    {L::French, "Ne tire pas sur les bouteilles !\nCoupe la corde, elles tomberont.."},
+    {L::Arabic, "لا تطلق على الزجاجة!\nاقطع الحبل لتسقط الزجاجات.."},
+    {L::Dutch, "Schiet niet op de fles!\nRaak het touw, de fles valt.."},
+    {L::German, "Nicht auf die Flasche schießen!\nTriff das Seil, die Flasche fällt.."},
+    {L::Italian, "Non colpire la bottiglia!\nTaglia la corda e falla cadere.."},
+    {L::Japanese, "ボトルを撃たないで！\nロープを撃って切り、ボトルを落とそう.."},
+    {L::Polish, "Nie strzelaj w butelkę!\nPrzestrzel linę, butelka spadnie.."},
+    {L::Portuguese, "Não atire na garrafa!\nCorte a corda e ela cai.."},
+    {L::Russian, "Не стреляйте в бутылку!\nБейте по верёвке — бутылка упадёт.."},
+    {L::Spanish, "¡No dispares a la botella!\nCorta la cuerda y caerá.."},
+    {L::Chinese, "不要射瓶子！\n射断绳子，让瓶子掉下来.."},
+};
+
+// --- The Gibbet screens -------------------------------------------------------------------------
+// Written for this game's own screens, one row per language. A row with "{0}", "{1}" takes the
+// values the label shows (a level number, a count) where its language puts them.
+
+constexpr TextRow k_gibbetPlayText[] = {
+    {L::English, "Play"},     {L::French, "Jouer"},    {L::Arabic, "العب"},
+    {L::Dutch, "Spelen"},     {L::German, "Spielen"},  {L::Italian, "Gioca"},
+    {L::Japanese, "プレイ"},  {L::Polish, "Graj"},     {L::Portuguese, "Jogar"},
+    {L::Russian, "Играть"},   {L::Spanish, "Jugar"},   {L::Turkish, "Oyna"},
+    {L::Chinese, "开始"},     {L::Vietnamese, "Chơi"},
+};
+constexpr TextRow k_selectLevelText[] = {
+    {L::English, "Select a level"},     {L::French, "Choisis un niveau"},
+    {L::Arabic, "اختر مستوى"},          {L::Dutch, "Kies een niveau"},
+    {L::German, "Wähle eine Stufe"},    {L::Italian, "Scegli un livello"},
+    {L::Japanese, "レベルを選択"},      {L::Polish, "Wybierz poziom"},
+    {L::Portuguese, "Escolha um nível"}, {L::Russian, "Выберите уровень"},
+    {L::Spanish, "Elige un nivel"},     {L::Turkish, "Seviye seç"},
+    {L::Chinese, "选择关卡"},           {L::Vietnamese, "Chọn cấp độ"},
+};
+// Stars earned of all there are: {0} earned, {1} in all.
+constexpr TextRow k_starsTotalText[] = {
+    {L::English, "{0}/{1}"},  {L::French, "{0}/{1}"},   {L::Arabic, "{0}/{1}"},
+    {L::Dutch, "{0}/{1}"},    {L::German, "{0}/{1}"},   {L::Italian, "{0}/{1}"},
+    {L::Japanese, "{0}/{1}"}, {L::Polish, "{0}/{1}"},   {L::Portuguese, "{0}/{1}"},
+    {L::Russian, "{0}/{1}"},  {L::Spanish, "{0}/{1}"},  {L::Turkish, "{0}/{1}"},
+    {L::Chinese, "{0}/{1}"},  {L::Vietnamese, "{0}/{1}"},
+};
+constexpr TextRow k_loadingText[] = {
+    {L::English, "Loading..."},        {L::French, "Chargement..."},
+    {L::Arabic, "جارٍ التحميل..."},     {L::Dutch, "Laden..."},
+    {L::German, "Wird geladen..."},    {L::Italian, "Caricamento..."},
+    {L::Japanese, "読み込み中..."},    {L::Polish, "Wczytywanie..."},
+    {L::Portuguese, "Carregando..."},  {L::Russian, "Загрузка..."},
+    {L::Spanish, "Cargando..."},       {L::Turkish, "Yükleniyor..."},
+    {L::Chinese, "加载中..."},         {L::Vietnamese, "Đang tải..."},
+};
+// The how-to-play screen's three steps and its button.
+constexpr TextRow k_howToPlayStep1Text[] = {
+    {L::English, "Press anywhere and drag back to aim."},
+    {L::French, "Appuie et tire en arrière pour viser."},
+    {L::Arabic, "اضغط في أي مكان واسحب للخلف للتصويب."},
+    {L::Dutch, "Druk en sleep terug om te richten."},
+    {L::German, "Drücken und zum Zielen zurückziehen."},
+    {L::Italian, "Premi e trascina indietro per mirare."},
+    {L::Japanese, "どこでも押して、後ろに引いて狙おう。"},
+    {L::Polish, "Naciśnij i odciągnij, aby celować."},
+    {L::Portuguese, "Toque e puxe para trás para mirar."},
+    {L::Russian, "Нажмите и тяните назад для прицела."},
+    {L::Spanish, "Pulsa y tira hacia atrás para apuntar."},
+    {L::Turkish, "Bas ve nişan almak için geri çek."},
+    {L::Chinese, "按住任意位置，向后拖动来瞄准。"},
+    {L::Vietnamese, "Nhấn và kéo ngược lại để ngắm."},
+};
+constexpr TextRow k_howToPlayStep2Text[] = {
+    {L::English, "Let go to shoot. Cut the ropes!"},
+    {L::French, "Relâche pour tirer. Coupe les cordes !"},
+    {L::Arabic, "اترك لتطلق. اقطع الحبال!"},
+    {L::Dutch, "Laat los en schiet de touwen door!"},
+    {L::German, "Lass los und zerschieß die Seile!"},
+    {L::Italian, "Rilascia per tirare. Taglia le corde!"},
+    {L::Japanese, "指を離して発射。ロープを切ろう！"},
+    {L::Polish, "Puść, aby strzelić. Przetnij liny!"},
+    {L::Portuguese, "Solte para atirar. Corte as cordas!"},
+    {L::Russian, "Отпустите — выстрел. Режьте верёвки!"},
+    {L::Spanish, "Suelta y dispara. ¡Corta las cuerdas!"},
+    {L::Turkish, "Atış için bırak. İpleri kes!"},
+    {L::Chinese, "松开即可射击。射断绳子！"},
+    {L::Vietnamese, "Thả tay để bắn. Hãy bắn đứt dây!"},
+};
+constexpr TextRow k_howToPlayStep3Text[] = {
+    {L::English, "Save everyone before time runs out."},
+    {L::French, "Sauve tout le monde à temps."},
+    {L::Arabic, "أنقذ الجميع قبل نفاد الوقت."},
+    {L::Dutch, "Red iedereen voordat de tijd om is."},
+    {L::German, "Rette alle, bevor die Zeit abläuft."},
+    {L::Italian, "Salva tutti prima che scada il tempo."},
+    {L::Japanese, "時間切れになる前に全員を救おう。"},
+    {L::Polish, "Uratuj wszystkich, zanim minie czas."},
+    {L::Portuguese, "Salve todos antes que o tempo acabe."},
+    {L::Russian, "Спасите всех, пока не вышло время."},
+    {L::Spanish, "¡Salva a todos a tiempo!"},
+    {L::Turkish, "Süre dolmadan herkesi kurtar."},
+    {L::Chinese, "在时间耗尽前救下所有人。"},
+    {L::Vietnamese, "Cứu mọi người trước khi hết giờ."},
+};
+constexpr TextRow k_howToPlayOkText[] = {
+    {L::English, "OK"},         {L::French, "D'accord"},  {L::Arabic, "حسنًا"},
+    {L::Dutch, "Oké"},          {L::German, "Los!"},      {L::Italian, "Va bene"},
+    {L::Japanese, "了解"},      {L::Polish, "Dobrze"},    {L::Portuguese, "Entendi"},
+    {L::Russian, "Понятно"},    {L::Spanish, "Entendido"}, {L::Turkish, "Tamam"},
+    {L::Chinese, "好的"},       {L::Vietnamese, "Đã hiểu"},
+};
+// The level's corner readout: {0} is the level's number.
+constexpr TextRow k_levelNameText[] = {
+    {L::English, "Level {0}"},     {L::French, "Niveau {0}"},   {L::Arabic, "المستوى {0}"},
+    {L::Dutch, "Niveau {0}"},      {L::German, "Stufe {0}"},    {L::Italian, "Livello {0}"},
+    {L::Japanese, "レベル {0}"},   {L::Polish, "Poziom {0}"},   {L::Portuguese, "Nível {0}"},
+    {L::Russian, "Уровень {0}"},   {L::Spanish, "Nivel {0}"},   {L::Turkish, "Seviye {0}"},
+    {L::Chinese, "第 {0} 关"},     {L::Vietnamese, "Cấp độ {0}"},
+};
+// The word before the level's number on the result panels (the number is a label of its own).
+constexpr TextRow k_levelLabelText[] = {
+    {L::English, "Level"},     {L::French, "Niveau"},   {L::Arabic, "المستوى"},
+    {L::Dutch, "Niveau"},      {L::German, "Stufe"},    {L::Italian, "Livello"},
+    {L::Japanese, "レベル"},   {L::Polish, "Poziom"},   {L::Portuguese, "Nível"},
+    {L::Russian, "Уровень"},   {L::Spanish, "Nivel"},   {L::Turkish, "Seviye"},
+    {L::Chinese, "关卡"},      {L::Vietnamese, "Cấp độ"},
+};
+constexpr TextRow k_levelFinishedText[] = {
+    {L::English, "Level Finished"},       {L::French, "Niveau terminé"},
+    {L::Arabic, "اكتمل المستوى"},         {L::Dutch, "Niveau voltooid"},
+    {L::German, "Stufe geschafft"},       {L::Italian, "Livello completato"},
+    {L::Japanese, "レベルクリア"},        {L::Polish, "Poziom ukończony"},
+    {L::Portuguese, "Nível concluído"},   {L::Russian, "Уровень пройден"},
+    {L::Spanish, "Nivel completado"},     {L::Turkish, "Seviye tamamlandı"},
+    {L::Chinese, "关卡完成"},             {L::Vietnamese, "Hoàn thành cấp độ"},
+};
+constexpr TextRow k_gibbetLevelFailedText[] = {
+    {L::English, "Level Failed"},         {L::French, "Niveau échoué"},
+    {L::Arabic, "فشل المستوى"},           {L::Dutch, "Niveau mislukt"},
+    {L::German, "Stufe gescheitert"},     {L::Italian, "Livello fallito"},
+    {L::Japanese, "レベル失敗"},          {L::Polish, "Poziom nieudany"},
+    {L::Portuguese, "Nível falhado"},     {L::Russian, "Уровень провален"},
+    {L::Spanish, "Nivel fallido"},        {L::Turkish, "Seviye başarısız"},
+    {L::Chinese, "关卡失败"},             {L::Vietnamese, "Thất bại"},
+};
+// The cleared panel's title past the last level (the leading blank is the game's own).
+constexpr TextRow k_allLevelsFinishedText[] = {
+    {L::English, " ALL Levels Finished"},
+    {L::French, "Tous les niveaux terminés"},
+    {L::Arabic, "اكتملت كل المستويات"},
+    {L::Dutch, "Alle niveaus voltooid"},
+    {L::German, "Alle Stufen geschafft"},
+    {L::Italian, "Tutti i livelli completati"},
+    {L::Japanese, "全レベルクリア"},
+    {L::Polish, "Wszystkie poziomy ukończone"},
+    {L::Portuguese, "Todos os níveis concluídos"},
+    {L::Russian, "Все уровни пройдены"},
+    {L::Spanish, "Todos los niveles completados"},
+    {L::Turkish, "Tüm seviyeler tamamlandı"},
+    {L::Chinese, "全部关卡完成"},
+    {L::Vietnamese, "Đã xong mọi cấp độ"},
+};
+// The last level's caption.
+constexpr TextRow k_allLevelsClearedText[] = {
+    {L::English, "All Levels Cleared"},
+    {L::French, "Tous les niveaux réussis"},
+    {L::Arabic, "تم اجتياز كل المستويات"},
+    {L::Dutch, "Alle niveaus gehaald"},
+    {L::German, "Alle Stufen gemeistert"},
+    {L::Italian, "Tutti i livelli superati"},
+    {L::Japanese, "全レベル制覇"},
+    {L::Polish, "Wszystkie poziomy zaliczone"},
+    {L::Portuguese, "Todos os níveis vencidos"},
+    {L::Russian, "Все уровни покорены"},
+    {L::Spanish, "Todos los niveles superados"},
+    {L::Turkish, "Tüm seviyeler geçildi"},
+    {L::Chinese, "已通关全部关卡"},
+    {L::Vietnamese, "Đã vượt qua mọi cấp độ"},
+};
+constexpr TextRow k_scoreText[] = {
+    {L::English, "Score"},     {L::French, "Points"},   {L::Arabic, "النقاط"},
+    {L::Dutch, "Punten"},      {L::German, "Punkte"},   {L::Italian, "Punteggio"},
+    {L::Japanese, "スコア"},   {L::Polish, "Wynik"},    {L::Portuguese, "Pontos"},
+    {L::Russian, "Очки"},      {L::Spanish, "Puntos"},  {L::Turkish, "Puan"},
+    {L::Chinese, "得分"},      {L::Vietnamese, "Điểm"},
+};
+// The best score of the level.
+constexpr TextRow k_bestText[] = {
+    {L::English, "Best"},       {L::French, "Record"},    {L::Arabic, "الأفضل"},
+    {L::Dutch, "Beste"},        {L::German, "Bestwert"},  {L::Italian, "Migliore"},
+    {L::Japanese, "ベスト"},    {L::Polish, "Rekord"},    {L::Portuguese, "Recorde"},
+    {L::Russian, "Рекорд"},     {L::Spanish, "Récord"},   {L::Turkish, "En iyi"},
+    {L::Chinese, "最高分"},     {L::Vietnamese, "Cao nhất"},
+};
+constexpr TextRow k_outOfArrowsText[] = {
+    {L::English, "Out of arrows!"},      {L::French, "Plus de flèches !"},
+    {L::Arabic, "نفدت السهام!"},         {L::Dutch, "Geen pijlen meer!"},
+    {L::German, "Keine Pfeile mehr!"},   {L::Italian, "Frecce finite!"},
+    {L::Japanese, "矢がなくなった！"},   {L::Polish, "Koniec strzał!"},
+    {L::Portuguese, "Sem flechas!"},     {L::Russian, "Стрелы закончились!"},
+    {L::Spanish, "¡Sin flechas!"},       {L::Turkish, "Ok kalmadı!"},
+    {L::Chinese, "箭用完了！"},          {L::Vietnamese, "Hết tên rồi!"},
+};
+constexpr TextRow k_moreArrowsOfferText[] = {
+    {L::English, "Watch a video for more arrows"},
+    {L::French, "Plus de flèches avec une vidéo"},
+    {L::Arabic, "شاهد فيديو لتحصل على سهام أكثر"},
+    {L::Dutch, "Bekijk een video voor meer pijlen"},
+    {L::German, "Sieh ein Video für mehr Pfeile"},
+    {L::Italian, "Guarda un video per più frecce"},
+    {L::Japanese, "動画を見て矢を増やそう"},
+    {L::Polish, "Więcej strzał za wideo"},
+    {L::Portuguese, "Mais flechas com um vídeo"},
+    {L::Russian, "Больше стрел за видео"},
+    {L::Spanish, "Más flechas por ver un vídeo"},
+    {L::Turkish, "Daha fazla ok için video izle"},
+    {L::Chinese, "观看视频获得更多箭"},
+    {L::Vietnamese, "Xem video để có thêm tên"},
+};
+constexpr TextRow k_pausedText[] = {
+    {L::English, "Paused"},         {L::French, "Pause"},       {L::Arabic, "إيقاف مؤقت"},
+    {L::Dutch, "Gepauzeerd"},       {L::German, "Pausiert"},    {L::Italian, "In pausa"},
+    {L::Japanese, "一時停止"},      {L::Polish, "Pauza"},       {L::Portuguese, "Pausado"},
+    {L::Russian, "Пауза"},          {L::Spanish, "En pausa"},   {L::Turkish, "Duraklatıldı"},
+    {L::Chinese, "已暂停"},         {L::Vietnamese, "Tạm dừng"},
+};
+// The reward pop-up: its title, and its offer with {0} the arrows a video gives.
+constexpr TextRow k_freeArrowsText[] = {
+    {L::English, "Free arrows"},        {L::French, "Flèches gratuites"},
+    {L::Arabic, "سهام مجانية"},         {L::Dutch, "Gratis pijlen"},
+    {L::German, "Gratis-Pfeile"},       {L::Italian, "Frecce gratis"},
+    {L::Japanese, "無料の矢"},          {L::Polish, "Darmowe strzały"},
+    {L::Portuguese, "Flechas grátis"},  {L::Russian, "Бесплатные стрелы"},
+    {L::Spanish, "Flechas gratis"},     {L::Turkish, "Bedava ok"},
+    {L::Chinese, "免费的箭"},           {L::Vietnamese, "Tên miễn phí"},
+};
+// Where the count would change the noun's form (Arabic, Polish, Russian) it follows a colon, so
+// the row reads right for any count.
+constexpr TextRow k_arrowsRewardOfferText[] = {
+    {L::English, "Watch a video to get {0} arrows"},
+    {L::French, "{0} flèches pour une vidéo"},
+    {L::Arabic, "سهام مقابل فيديو: {0}"},
+    {L::Dutch, "Bekijk een video voor {0} pijlen"},
+    {L::German, "Sieh ein Video für {0} Pfeile"},
+    {L::Italian, "Guarda un video per {0} frecce"},
+    {L::Japanese, "動画を見て矢を{0}本ゲット"},
+    {L::Polish, "Strzały za wideo: {0}"},
+    {L::Portuguese, "Ganhe {0} flechas com um vídeo"},
+    {L::Russian, "Стрелы за видео: {0}"},
+    {L::Spanish, "{0} flechas por ver un vídeo"},
+    {L::Turkish, "Video izle, {0} ok kazan"},
+    {L::Chinese, "观看视频获得{0}支箭"},
+    {L::Vietnamese, "Xem video để nhận {0} mũi tên"},
+};
+// The notice shown once when progress cannot be stored.
+constexpr TextRow k_progressNotSavedText[] = {
+    {L::English, "Progress can't be saved on this device"},
+    {L::French, "Impossible d'enregistrer la progression sur cet appareil"},
+    {L::Arabic, "لا يمكن حفظ التقدم على هذا الجهاز"},
+    {L::Dutch, "Voortgang kan op dit apparaat niet worden opgeslagen"},
+    {L::German, "Fortschritt kann auf diesem Gerät nicht gespeichert werden"},
+    {L::Italian, "Impossibile salvare i progressi su questo dispositivo"},
+    {L::Japanese, "この端末では進行状況を保存できません"},
+    {L::Polish, "Nie można zapisać postępów na tym urządzeniu"},
+    {L::Portuguese, "Não é possível salvar o progresso neste dispositivo"},
+    {L::Russian, "Не удаётся сохранить прогресс на этом устройстве"},
+    {L::Spanish, "No se puede guardar el progreso en este dispositivo"},
+    {L::Turkish, "İlerleme bu cihaza kaydedilemiyor"},
+    {L::Chinese, "无法在此设备上保存进度"},
+    {L::Vietnamese, "Không thể lưu tiến trình trên thiết bị này"},
 };
 
 }  // namespace
@@ -388,10 +678,32 @@ constexpr TextTable howToPlayText{"HowToPlay.gettext", k_howToPlayText};
 constexpr TextTable getText1{"Tutorial.getText1", k_getText1};
 constexpr TextTable getText2{"Tutorial.getText2", k_getText2};
 constexpr TextTable getTextTut{"TutorialPopLocalz.getTextTut", k_getTextTut};
+constexpr TextTable gibbetPlayText{"gibbetPlayText", k_gibbetPlayText};
+constexpr TextTable selectLevelText{"selectLevelText", k_selectLevelText};
+constexpr TextTable starsTotalText{"starsTotalText", k_starsTotalText};
+constexpr TextTable loadingText{"loadingText", k_loadingText};
+constexpr TextTable howToPlayStep1Text{"howToPlayStep1Text", k_howToPlayStep1Text};
+constexpr TextTable howToPlayStep2Text{"howToPlayStep2Text", k_howToPlayStep2Text};
+constexpr TextTable howToPlayStep3Text{"howToPlayStep3Text", k_howToPlayStep3Text};
+constexpr TextTable howToPlayOkText{"howToPlayOkText", k_howToPlayOkText};
+constexpr TextTable levelNameText{"levelNameText", k_levelNameText};
+constexpr TextTable levelLabelText{"levelLabelText", k_levelLabelText};
+constexpr TextTable levelFinishedText{"levelFinishedText", k_levelFinishedText};
+constexpr TextTable gibbetLevelFailedText{"gibbetLevelFailedText", k_gibbetLevelFailedText};
+constexpr TextTable allLevelsFinishedText{"allLevelsFinishedText", k_allLevelsFinishedText};
+constexpr TextTable allLevelsClearedText{"allLevelsClearedText", k_allLevelsClearedText};
+constexpr TextTable scoreText{"scoreText", k_scoreText};
+constexpr TextTable bestText{"bestText", k_bestText};
+constexpr TextTable outOfArrowsText{"outOfArrowsText", k_outOfArrowsText};
+constexpr TextTable moreArrowsOfferText{"moreArrowsOfferText", k_moreArrowsOfferText};
+constexpr TextTable pausedText{"pausedText", k_pausedText};
+constexpr TextTable freeArrowsText{"freeArrowsText", k_freeArrowsText};
+constexpr TextTable arrowsRewardOfferText{"arrowsRewardOfferText", k_arrowsRewardOfferText};
+constexpr TextTable progressNotSavedText{"progressNotSavedText", k_progressNotSavedText};
 
 namespace {
 
-constexpr std::array<const TextTable*, 27> kAll{
+constexpr std::array<const TextTable*, 49> kAll{
     &getNatureWorldTopText,
     &getDesertWorldTopText,
     &getSnowyWorldTopText,
@@ -419,6 +731,28 @@ constexpr std::array<const TextTable*, 27> kAll{
     &getText1,
     &getText2,
     &getTextTut,
+    &gibbetPlayText,
+    &selectLevelText,
+    &starsTotalText,
+    &loadingText,
+    &howToPlayStep1Text,
+    &howToPlayStep2Text,
+    &howToPlayStep3Text,
+    &howToPlayOkText,
+    &levelNameText,
+    &levelLabelText,
+    &levelFinishedText,
+    &gibbetLevelFailedText,
+    &allLevelsFinishedText,
+    &allLevelsClearedText,
+    &scoreText,
+    &bestText,
+    &outOfArrowsText,
+    &moreArrowsOfferText,
+    &pausedText,
+    &freeArrowsText,
+    &arrowsRewardOfferText,
+    &progressNotSavedText,
 };
 
 constexpr bool everyTableHasEnglish() {
@@ -436,13 +770,19 @@ std::span<const TextTable* const> all() {
 }
 
 const TextRow& TextTable::rowFor(tw::SystemLanguage language) const {
-  if (const TextRow* row = find(language)) return *row;
+  if (const TextRow* row = find(rowLanguage(language))) return *row;
   // Every table has an English row (checked at compile time above): the row of every language
   // without one of its own.
   return *find(tw::SystemLanguage::English);
 }
 
+std::string TextTable::format(tw::SystemLanguage language,
+                              std::span<const std::string> args) const {
+  return texts::format(in(language), args);
+}
+
 LabelAdjustment TextTable::adjustmentIn(tw::SystemLanguage language) const {
+  language = rowLanguage(language);
   for (const AdjustmentRow& row : adjustments_) {
     if (row.language == language) return row.adjustment;
   }
@@ -457,6 +797,89 @@ std::vector<tw::SystemLanguage> TextTable::languages() const {
   for (const TextTable* t = this; t; t = t->base_) {
     for (const TextRow& row : t->rows_) add(row.language);
   }
+  return out;
+}
+
+const TextTable* byName(std::string_view name) {
+  for (const TextTable* t : kAll) {
+    if (t->name() == name) return t;
+  }
+  return nullptr;
+}
+
+std::string_view hanFormsFor(tw::SystemLanguage language) {
+  switch (language) {
+    case tw::SystemLanguage::Japanese:
+      return "ja";
+    case tw::SystemLanguage::ChineseTraditional:
+      return "zh-Hant";
+    case tw::SystemLanguage::Chinese:
+    case tw::SystemLanguage::ChineseSimplified:
+      return "zh-Hans";
+    default:
+      return {};
+  }
+}
+
+namespace {
+
+// The place "{n}" at `at` in `pattern`: n and the place's length; nullopt when none starts there.
+std::optional<std::pair<int, std::size_t>> placeAt(std::string_view pattern, std::size_t at) {
+  if (pattern[at] != '{') return std::nullopt;
+  std::size_t end = at + 1;
+  int n = 0;
+  while (end < pattern.size() && end - at <= 3 && pattern[end] >= '0' && pattern[end] <= '9') {
+    n = n * 10 + (pattern[end] - '0');
+    ++end;
+  }
+  if (end == at + 1 || end >= pattern.size() || pattern[end] != '}') return std::nullopt;
+  return std::pair{n, end - at + 1};
+}
+
+}  // namespace
+
+std::string format(std::string_view pattern, std::span<const std::string> args) {
+  std::string out;
+  out.reserve(pattern.size() + 8);
+  for (std::size_t i = 0; i < pattern.size();) {
+    if ((pattern[i] == '{' || pattern[i] == '}') && i + 1 < pattern.size() &&
+        pattern[i + 1] == pattern[i]) {
+      out += pattern[i];
+      i += 2;
+      continue;
+    }
+    if (auto place = placeAt(pattern, i)) {
+      const auto [n, length] = *place;
+      if (static_cast<std::size_t>(n) < args.size()) {
+        out += args[static_cast<std::size_t>(n)];
+      } else {
+        out.append(pattern.substr(i, length));
+      }
+      i += length;
+      continue;
+    }
+    out += pattern[i++];
+  }
+  return out;
+}
+
+std::vector<int> placesIn(std::string_view pattern) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    if ((pattern[i] == '{' || pattern[i] == '}') && i + 1 < pattern.size() &&
+        pattern[i + 1] == pattern[i]) {
+      i += 2;
+      continue;
+    }
+    if (auto place = placeAt(pattern, i)) {
+      out.push_back(place->first);
+      i += place->second;
+      continue;
+    }
+    ++i;
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

@@ -4,8 +4,14 @@
 // A table is read like the operation it stands for: `texts::getExitText()` gives the row of the
 // language the system reports now (`tw::Language::system()`, read afresh at every call, so a
 // change of the phone's language shows at the next screen); a language without a row of its own
-// gets the English row. Only the plain Chinese code selects the Chinese rows: simplified and
-// traditional Chinese (40, 41) get English like any other language not in a table.
+// gets the English row. Simplified and traditional Chinese (40, 41) read the Chinese rows like
+// the plain Chinese code (6); a label showing them in traditional Chinese asks the text service
+// for the traditional Han glyph forms (hanFormsFor).
+//
+// A row may hold numbered places, "{0}", "{1}", for values the label shows (a level number, a
+// count): each language puts them where its word order wants them (format, TextTable::format).
+// A scene's label names its table with the LocalizedText component (localized_text.h), by the
+// table's name (byName).
 //
 // Each table exists once, here; every component or class that shows one of these texts reads it
 // from this header. A table may list label adjustments (a font size and/or bold) that the label
@@ -55,12 +61,16 @@ class TextTable {
   // The name other code knows the text by (the operation that returns it).
   std::string_view name() const { return name_; }
 
-  // The row shown in `language`: its own, else the base table's, else the English row.
+  // The row shown in `language`: its own (simplified and traditional Chinese: the Chinese row),
+  // else the base table's, else the English row.
   const TextRow& rowFor(tw::SystemLanguage language) const;
   std::string_view in(tw::SystemLanguage language) const { return rowFor(language).text; }
 
   // The text in the system language now.
   std::string operator()() const { return std::string(in(tw::Language::system())); }
+
+  // The row of `language` with its places filled from `args` (see texts::format).
+  std::string format(tw::SystemLanguage language, std::span<const std::string> args) const;
 
   // What a label showing this table changes in `language` (nothing for most).
   LabelAdjustment adjustmentIn(tw::SystemLanguage language) const;
@@ -120,8 +130,56 @@ extern const TextTable getText1;
 extern const TextTable getText2;
 extern const TextTable getTextTut;
 
+// The Gibbet screens.
+extern const TextTable gibbetPlayText;         // the main menu's play button
+extern const TextTable selectLevelText;        // the level select's title
+extern const TextTable starsTotalText;         // the level select's stars: {0} earned of {1}
+extern const TextTable loadingText;            // the loading screen
+extern const TextTable howToPlayStep1Text;     // the how-to-play screen's steps and button
+extern const TextTable howToPlayStep2Text;
+extern const TextTable howToPlayStep3Text;
+extern const TextTable howToPlayOkText;
+extern const TextTable levelNameText;          // the level's corner readout: {0} its number
+extern const TextTable levelLabelText;         // the word before the number on result panels
+extern const TextTable levelFinishedText;      // the cleared panel's title
+extern const TextTable gibbetLevelFailedText;  // the failed panel's title
+extern const TextTable allLevelsFinishedText;  // the cleared panel's title past the last level
+extern const TextTable allLevelsClearedText;   // the last level's caption
+extern const TextTable scoreText;              // the cleared panel's score and best
+extern const TextTable bestText;
+extern const TextTable outOfArrowsText;        // the out-of-arrows offer: title and offer
+extern const TextTable moreArrowsOfferText;
+extern const TextTable pausedText;             // the pause panel's title
+extern const TextTable freeArrowsText;         // the reward pop-up: title and offer ({0} arrows)
+extern const TextTable arrowsRewardOfferText;
+extern const TextTable progressNotSavedText;   // the notice when progress cannot be stored
+
 // Every table above, for tools and tests.
 std::span<const TextTable* const> all();
+
+// The table of that name; null when none has it.
+const TextTable* byName(std::string_view name);
+
+// The language whose rows `language` reads: the Chinese scripts read the Chinese rows.
+constexpr tw::SystemLanguage rowLanguage(tw::SystemLanguage language) {
+  if (language == tw::SystemLanguage::ChineseSimplified ||
+      language == tw::SystemLanguage::ChineseTraditional) {
+    return tw::SystemLanguage::Chinese;
+  }
+  return language;
+}
+
+// The Han glyph forms a label showing a row of `language` asks for (a TextStyle language):
+// "ja" for Japanese, "zh-Hant" for traditional Chinese, "zh-Hans" for the other Chinese codes;
+// empty for every other language (the label keeps what its scene set).
+std::string_view hanFormsFor(tw::SystemLanguage language);
+
+// `pattern` with each "{n}" replaced by args[n]. A place without a value stays as it is written
+// (a scene fault the caller reports); "{{" and "}}" write a brace.
+std::string format(std::string_view pattern, std::span<const std::string> args);
+
+// The places ("{0}", "{1}", ...) a pattern uses, in ascending order without repeats.
+std::vector<int> placesIn(std::string_view pattern);
 
 // The Slingshot levels that close a world sequence: Forest 150, Desert 224, Snow 36.
 inline constexpr int kLastForestLevel = 150;

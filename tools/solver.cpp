@@ -68,8 +68,10 @@ namespace {
 // One run from the level's start with `script`, stepped until `frames` or until `watch` says
 // stop. Fills everything but what only the caller knows.
 RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
-                   std::unique_ptr<ScriptedInput> script, int frames, const FrameWatch& watch) {
+                   std::unique_ptr<ScriptedInput> script, int frames, const FrameWatch& watch,
+                   int screenWidth, int screenHeight) {
   app::resetProcessState();
+  Screen::setSize(screenWidth, screenHeight);
   PlayerPrefs::openInMemory();
   app::Session session(assets, app::FirstScene{buildIndex, {}}, std::move(script));
   RunResult r;
@@ -106,7 +108,8 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
 RunResult GibbetLevelRunner::play(int buildIndex, const std::vector<Shot>& shots,
                                   bool untilOutcome, int frames) const {
   auto script = ScriptedInput::parse(scriptOf(shots).dump(), "solver attempt");
-  if (!untilOutcome) return runLevel(assets_, buildIndex, std::move(script), frames, {});
+  if (!untilOutcome)
+    return runLevel(assets_, buildIndex, std::move(script), frames, {}, screenWidth, screenHeight);
   const int fire = shots.empty() ? 1 : shots.back().fireFrame();
   Ref<GameObject> fired;
   auto watch = [&](int frame) {
@@ -126,12 +129,14 @@ RunResult GibbetLevelRunner::play(int buildIndex, const std::vector<Shot>& shots
     if (!flying || !flying->isFiring) return true;
     return frame >= fire + flightLimit;
   };
-  return runLevel(assets_, buildIndex, std::move(script), fire + flightLimit + 1, watch);
+  return runLevel(assets_, buildIndex, std::move(script), fire + flightLimit + 1, watch,
+                  screenWidth, screenHeight);
 }
 
 RunResult GibbetLevelRunner::playScript(int buildIndex, const std::string& scriptText,
                                         const std::string& name, int frames) const {
-  return runLevel(assets_, buildIndex, ScriptedInput::parse(scriptText, name), frames, {});
+  return runLevel(assets_, buildIndex, ScriptedInput::parse(scriptText, name), frames, {},
+                  screenWidth, screenHeight);
 }
 
 nlohmann::json solutionFile(const Solution& s) {
@@ -186,7 +191,7 @@ float directionToNearestRope(const std::shared_ptr<AssetLibrary>& assets, int bu
     return true;
   };
   runLevel(assets, buildIndex, ScriptedInput::parse(scriptOf(prefix).dump(), "solver probe"),
-           frame, look);
+           frame, look, Screen::kDefaultWidth, Screen::kDefaultHeight);
   return direction;
 }
 

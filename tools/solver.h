@@ -18,6 +18,7 @@
 
 #include "platform/scene/assets.h"
 #include "platform/scene/math.h"
+#include "platform/system/screen.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,10 @@ class GibbetLevelRunner {
                        int frames) const;
 
   int flightLimit = 300;
+  // The screen the runs play on (the runner's --size); shots are in normalised units, so the
+  // same shot aims the same way on every screen.
+  int screenWidth = Screen::kDefaultWidth;
+  int screenHeight = Screen::kDefaultHeight;
 
  private:
   std::shared_ptr<AssetLibrary> assets_;

@@ -4,8 +4,15 @@
 // the object's position. `color` multiplies the sprite (only its alpha for sprites made with
 // "tint": false); flipping mirrors the sprite about its pivot. A renderer without a sprite draws
 // nothing and is never visible.
+//
+// With `fillView` the sprite is a backdrop that covers every camera's whole view, whatever the
+// view's shape: beyond its left and right edges it repeats, mirrored each time so that the
+// scenery runs on without a seam, and above its top and below its bottom edge each column of
+// the art carries on in the colour it has at that edge (the sky goes on up, the ground down).
+// Such a renderer is seen by every camera.
 #pragma once
 
+#include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/colored.h"
@@ -17,6 +24,7 @@ class SpriteRenderer : public Renderer, public Colored {
   Sprite sprite;
   bool flipX = false;
   bool flipY = false;
+  bool fillView = false;
 
   // Scene key "color".
   Color color() const override { return color_; }
@@ -27,8 +35,16 @@ class SpriteRenderer : public Renderer, public Colored {
 
  private:
   Affine2 localToWorld() const;
+  // Draws the sprite through `m` (sprite local units to target pixels).
+  void drawOnce(RenderContext& ctx, const Affine2& m);
+  void drawFilling(RenderContext& ctx);
 
   Color color_{};
+  // The edge colours of `edgesOf_`, as bands one unit tall standing on the top edge and hanging
+  // under the bottom edge, in the sprite's local units.
+  Sprite edgesOf_;
+  Mesh topBand_;
+  Mesh bottomBand_;
 };
 
 }  // namespace tw

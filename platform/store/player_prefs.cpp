@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +27,11 @@ std::unique_ptr<KeyValueStore>& current() {
 bool& notKept() {
   static bool value = false;
   return value;
+}
+
+std::function<std::string()>& noticeWords() {
+  static std::function<std::string()> words;
+  return words;
 }
 
 [[maybe_unused]] const bool registered =
@@ -64,7 +71,12 @@ void PlayerPrefs::reportNotKept(std::string_view cause) {
   log::error("store: progress is not kept: {}", cause);
   if (notKept()) return;
   notKept() = true;
-  Device::showToast(kNotKeptNotice);
+  const std::function<std::string()>& words = noticeWords();
+  Device::showToast(words ? words() : std::string(kNotKeptNotice));
+}
+
+void PlayerPrefs::setNotKeptNotice(std::function<std::string()> words) {
+  noticeWords() = std::move(words);
 }
 
 bool PlayerPrefs::progressKept() {

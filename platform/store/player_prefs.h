@@ -19,6 +19,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -43,9 +45,11 @@ class PlayerPrefs {
   static bool openOrKeepInMemory(const std::filesystem::path& folder,
                                  const std::string& folderError = {});
 
-  // Shown once on screen when progress will not be kept. English on purpose: the engine layer
-  // has no language tables, and the text is a device notice, not part of a game screen.
+  // Shown once on screen when progress will not be kept: these words, unless the game gives its
+  // own (the engine layer has no language tables; the game's follow the player's language).
   static constexpr const char* kNotKeptNotice = "Progress can't be saved on this device";
+  // The words of the notice, asked for each time it is shown; empty: kNotKeptNotice.
+  static void setNotKeptNotice(std::function<std::string()> words);
 
   // Logs `cause` as an error and shows kNotKeptNotice, the notice at most once per opened store.
   static void reportNotKept(std::string_view cause);

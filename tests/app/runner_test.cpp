@@ -106,7 +106,7 @@ TEST_F(RunnerTest, AFolderWhereProgressCannotBeKeptStillRunsAndSaysSoOnce) {
     const std::string dump = (tmp.path() / "dump.json").string();
     std::filesystem::remove(dump);
     ASSERT_EQ(run("--headless --assets " + root + " --data-dir " + c.dataDir.string() +
-                  " --scene Fixture --frames 30 --dump-state " + dump),
+                  " --scene Fixture --frames 30 --lang en --dump-state " + dump),
               0)
         << output();
     const std::string out = output();
@@ -119,6 +119,14 @@ TEST_F(RunnerTest, AFolderWhereProgressCannotBeKeptStillRunsAndSaysSoOnce) {
     EXPECT_EQ(out.find(notice, first + 1), std::string::npos) << "shown once: " << out;
     EXPECT_EQ(nlohmann::json::parse(readFile(dump))["store"], nlohmann::json::object());
   }
+  // The notice is in the player's language.
+  ASSERT_EQ(run("--headless --assets " + root + " --data-dir " + cases[0].dataDir.string() +
+                " --scene Fixture --frames 2 --lang de"),
+            0)
+      << output();
+  EXPECT_NE(output().find("toast: Fortschritt kann auf diesem Gerät nicht gespeichert werden"),
+            std::string::npos)
+      << output();
 }
 
 // A damaged progress file does not keep the player out: the run starts on a fresh store, says

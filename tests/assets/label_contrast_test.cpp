@@ -7,7 +7,7 @@
 // pixels around the label's rectangle that differ between the two are its glyphs; the strongest
 // third of them gives the colour the label shows, and the second drawing at the same pixels what
 // lies under it. A label hidden under a panel differs nowhere and is not measured.
-#include "gibbet/gibbet_fixture.h"
+#include "assets/screens_fixture.h"
 
 #include "gibbet/bow_manager.h"
 #include "platform/ads/ad_overlay.h"
@@ -62,75 +62,8 @@ constexpr double kLeastContrast = 3.0;
 // A pixel whose channels differ by this much in all between the two drawings is a glyph's.
 constexpr int kGlyphDifference = 12;
 
-class ContrastTest : public GibbetTest {
+class ContrastTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    GibbetTest::SetUp();
-    Global::lastAdDisplayTime = 0.0f;
-    engine.reset();
-  }
-  void TearDown() override {
-    engine.reset();
-    device.reset();
-    GibbetTest::TearDown();
-  }
-  void start(const std::string& scene) {
-    engine.reset();
-    device.reset();
-    PlayerPrefs::openInMemory();
-    AdTestControl::reset();
-    GAdScript::resetForTests();
-    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
-    Physics2D::setGravity({0, -9.81f});
-    device = RenderDevice::createOffscreen(Screen::width(), Screen::height());
-    engine->loadSceneNow(scene);
-  }
-
- public:
-  void frames(float s) {
-    for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) engine->step(1.0f / 60.0f);
-  }
-  static void press(const std::string& path) {
-    GameObject* o = GameObject::Find(path);
-    ASSERT_NE(o, nullptr) << path << " is not shown";
-    ASSERT_TRUE(callOperation(*o->GetComponent<ui::Button>(), "Press")) << path;
-  }
-
- protected:
-  // A label of either kind: an interface Text or a TextMesh in the world.
-  struct Label {
-    Colored* colour;
-    Component* component;
-    std::string text;
-    float x0, y0, x1, y1;  // screen pixels, origin bottom left
-  };
-  std::vector<Label> labelsShown() {
-    std::vector<Label> out;
-    for (GameObject* root : SceneManager::GetActiveScene().rootObjects()) {
-      for (ui::Text* t : root->GetComponentsInChildren<ui::Text>(false)) {
-        auto* rect = dynamic_cast<RectTransform*>(&t->transform());
-        if (!rect || t->text.empty() || !t->isActiveAndEnabled()) continue;
-        const auto corners = rect->worldCorners();
-        Label l{t, t, t->text, corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-        for (const Vec2& c : corners) {
-          l.x0 = std::min(l.x0, c.x), l.x1 = std::max(l.x1, c.x);
-          l.y0 = std::min(l.y0, c.y), l.y1 = std::max(l.y1, c.y);
-        }
-        out.push_back(l);
-      }
-      for (TextMesh* t : root->GetComponentsInChildren<TextMesh>(false)) {
-        Rect2 bounds;
-        Camera* camera = Camera::main();
-        if (t->text.empty() || !t->isActiveAndEnabled() || !camera || !t->worldBounds(bounds)) continue;
-        const Vec3 a = camera->WorldToScreenPoint({bounds.minX, bounds.minY, 0});
-        const Vec3 b = camera->WorldToScreenPoint({bounds.maxX, bounds.maxY, 0});
-        out.push_back({t, t, t->text, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                       std::max(a.y, b.y)});
-      }
-    }
-    return out;
-  }
-
   // Every label shown on the screen as it is now, measured.
   std::vector<Measure> measure() {
     const float scale = Time::timeScale;
@@ -215,76 +148,17 @@ class ContrastTest : public GibbetTest {
       EXPECT_GE(m.ratio, kLeastContrast) << what.str();
     }
   }
-
-  std::unique_ptr<RenderDevice> device;
 };
 
 class LabelContrastTest : public ContrastTest,
                           public ::testing::WithParamInterface<SystemLanguage> {};
 class AdCardContrastTest : public ContrastTest {};
 
-// A screen: the scene it is in and how a player comes to it.
-struct ScreenCase {
-  const char* name;
-  const char* scene;
-  std::function<void(ContrastTest&)> reach;
-};
-
 TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
-  using M = GIBBET::GameManager;
-  const std::vector<ScreenCase> screens = {
-      {"splash", "SplashScreen", [](auto& t) { t.frames(1.5f); }},
-      {"loading", "LOADING_SCENE", [](auto& t) { t.frames(1.0f); }},
-      {"Gibbet main menu", "Main Menu_Gibbet", [](auto& t) { t.frames(1.5f); }},
-      {"level select", "Main Menu_Gibbet",
-       [](auto& t) {
-         t.frames(1.0f);
-         ContrastTest::press("Canvas/Menu/Play");
-         t.frames(1.5f);
-       }},
-      {"hub", "AllGamesMainScene", [](auto& t) { t.frames(1.5f); }},
-      {"how to play", "TutorialGibbets", [](auto& t) { t.frames(3.5f); }},  // OK shows after 3 s
-      {"showcase", "Showcase", [](auto& t) { t.frames(1.5f); }},
-      {"ad test", "AdTest", [](auto& t) { t.frames(1.5f); }},
-      {"level", "1", [](auto& t) { t.frames(1.0f); }},
-      {"pause", "1",
-       [](auto& t) {
-         t.frames(0.5f);
-         ContrastTest::press("Canvas/PauseButton");
-         t.frames(1.5f);
-       }},
-      {"cleared", "1",
-       [](auto& t) {
-         t.frames(0.5f);
-         UIManager::instiance->ShowGameSuccess();
-         t.frames(3.0f);
-       }},
-      {"failed", "1",
-       [](auto& t) {
-         t.frames(0.5f);
-         UIManager::instiance->ShowGameFail();
-         t.frames(1.5f);
-       }},
-      {"out of arrows", "1",
-       [](auto& t) {
-         t.frames(0.5f);
-         M::arrowCurrent(0);
-         M::ArrowFinish();
-         t.frames(1.5f);
-       }},
-      {"reward pop-up", "1",
-       [](auto& t) {
-         t.frames(0.5f);
-         UIManager::instiance->ShowRewardPop();
-         t.frames(1.0f);
-       }},
-      {"hint pop-up", "1",
-       [](auto& t) {
-         t.frames(0.5f);
-         UIManager::instiance->TutorialPopup->SetActive(true);
-         t.frames(1.0f);
-       }},
-  };
+  // The Gibbet side's screens, and the two screens of the tools.
+  std::vector<ScreenCase> screens = gibbetScreens();
+  screens.push_back({"showcase", "Showcase", [](auto& t) { t.frames(1.5f); }});
+  screens.push_back({"ad test", "AdTest", [](auto& t) { t.frames(1.5f); }});
   LanguageOverride language(GetParam());
   for (const ScreenCase& s : screens) {
     SCOPED_TRACE(s.name);

@@ -49,12 +49,13 @@ TEST(LabelsRunner, TheScreenIsFilledInThePhonesLanguage) {
     int skipStyle;
     const char* firstHint;
   } cases[] = {
-      {1, "كيف ألعب", "شاهد الفيديو لتخطي المستوى", 30, 1, "Drag anywhere on screen.. "},
+      {1, "كيف ألعب", "شاهد الفيديو لتخطي المستوى", 30, 1, "اسحب في أي مكان على الشاشة.."},
       {30, "Как играть", "Смотреть видео,\nчтобы пропустить уровень", 22, 1,
-       "Drag anywhere on screen.. "},
+       "Потяните в любом месте экрана.."},
       {37, "Nasıl oynanır", "Seviyeyi atlamak için\nvideoyu izleyin", 30, 0,
        "Ekranda herhangi bir yere dokunun ve sürükleyin.."},
-      {40, "How to Play ", "Watch video to\n skip level", 30, 0, "Drag anywhere on screen.. "},
+      {40, "怎么玩", "观看视频以跳过级别", 30, 0, "在屏幕任意位置拖动.."},
+      {23, "How to Play ", "Watch video to\n skip level", 30, 0, "Drag anywhere on screen.. "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);

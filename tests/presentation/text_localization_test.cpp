@@ -73,19 +73,19 @@ constexpr const char* kEnglishHint =
 
 const LabelCase kLabelCases[] = {
     {L::French, "Regarder la vidéo pour\nSauter niveau", 28, false,
-     "Regarder vidéo\n pour continuer à jouer ..", 25, false, kEnglishHint},
+     "Regarder vidéo\n pour continuer à jouer ..", 25, false, "Ne tire pas sur les bouteilles !\nCoupe la corde, elles tomberont.."},
     {L::Russian, "Смотреть видео,\nчтобы пропустить уровень", 22, true,
-     "Смотреть видео на\n продолжить играть ..", 25, true, kEnglishHint},
+     "Смотреть видео на\n продолжить играть ..", 25, true, "Не стреляйте в бутылку!\nБейте по верёвке — бутылка упадёт.."},
     {L::Arabic, "شاهد الفيديو لتخطي المستوى", 30, true, " شاهد  الفيديولمواصلة اللعب", 25, true,
-     kEnglishHint},
+     "لا تطلق على الزجاجة!\nاقطع الحبل لتسقط الزجاجات.."},
     {L::German, "Sehen Sie sich das Video an\num die Ebene zu überspringen", 22, false,
-     "Schau Video\n weiter spielen ..", 30, false, kEnglishHint},
+     "Schau Video\n weiter spielen ..", 30, false, "Nicht auf die Flasche schießen!\nTriff das Seil, die Flasche fällt.."},
     {L::Japanese, "レベルをスキップするために\nビデオを見る", 23, false,
-     "ビデオを見る\n 遊び続けるために..", 30, false, kEnglishHint},
+     "ビデオを見る\n 遊び続けるために..", 30, false, "ボトルを撃たないで！\nロープを撃って切り、ボトルを落とそう.."},
     {L::Dutch, "Bekijk video naar\nsla level over", 30, false,
-     "Bekijk video\n om door te gaan met spelen ..", 20, false, kEnglishHint},
+     "Bekijk video\n om door te gaan met spelen ..", 20, false, "Schiet niet op de fles!\nRaak het touw, de fles valt.."},
     {L::Italian, "Guarda il video \nper saltare il livello", 30, false,
-     "Guarda un video\n per continuare a giocare ..", 23, false, kEnglishHint},
+     "Guarda un video\n per continuare a giocare ..", 23, false, "Non colpire la bottiglia!\nTaglia la corda e falla cadere.."},
     {L::Turkish, "Seviyeyi atlamak için\nvideoyu izleyin", 30, false,
      "İçin Video İzle\n oynamaya devam et..", 30, false,
      "Şişe ateş etmeyin! Halatı Vur ve Şişeleri Düşürmek İçin Kes."},
@@ -94,8 +94,11 @@ const LabelCase kLabelCases[] = {
      "Đừng bắn chai! Bắn dây và cắt nó để làm cho chai rơi xuống .."},
     {L::Korean, "Watch video to\n skip level", 30, false, "Watch video to\n continue Playing..", 30,
      false, kEnglishHint},
-    {L::ChineseSimplified, "Watch video to\n skip level", 30, false,
-     "Watch video to\n continue Playing..", 30, false, kEnglishHint},
+    // Both Chinese scripts read the Chinese rows.
+    {L::ChineseSimplified, "观看视频以跳过级别", 30, false, "观看视频 继续玩..", 30, false,
+     "不要射瓶子！\n射断绳子，让瓶子掉下来.."},
+    {L::ChineseTraditional, "观看视频以跳过级别", 30, false, "观看视频 继续玩..", 30, false,
+     "不要射瓶子！\n射断绳子，让瓶子掉下来.."},
 };
 
 TEST_F(TextLocalizationTest, LabelsShowTheirTextAndAdjustOnlyWhereTheLanguageSaysSo) {

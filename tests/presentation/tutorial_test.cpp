@@ -118,13 +118,13 @@ TEST_F(TutorialTest, InAnyOtherLevelTheOverlayRemovesItselfInItsFirstFrame) {
   }
 }
 
-TEST_F(TutorialTest, TheHintsAreEnglishOutsideTurkishAndVietnameseAndTheOverlayWaitsForAManager) {
+TEST_F(TutorialTest, TheHintsAreInTheSystemLanguageAndTheOverlayWaitsForAManager) {
   Language::setOverride("fr");
   Tutorial& t = overlay();
   Ref<Tutorial> alive(&t);
   steps(1);
-  EXPECT_EQ(textOf(t.Text1), "Drag anywhere on screen.. ");
-  EXPECT_EQ(textOf(t.Text2), "Shoot the Rope..");
+  EXPECT_EQ(textOf(t.Text1), "Fais glisser n'importe où sur l'écran..");
+  EXPECT_EQ(textOf(t.Text2), "Tire sur la corde..");
   pointerDown({0.5f, 0.5f});
   steps(2);
   EXPECT_TRUE(alive) << "no level manager: the level is not known yet";

@@ -69,6 +69,29 @@ TEST(SolutionReplayTest, EveryStoredSolutionClearsItsLevelWithTheStarsAndArrowsI
   }
 }
 
+// The camera frames each level anew for every screen shape, and the bow is aimed by a drag in
+// normalised screen units: the same drags clear every level on a 4:3, a 21:9 and a portrait-like
+// screen as they do at 16:9.
+TEST(SolutionReplayTest, EveryStoredSolutionClearsItsLevelOnEveryScreenShape) {
+  const auto solutions = storedSolutions();
+  ASSERT_FALSE(solutions.empty());
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  const std::pair<int, int> screens[] = {{1024, 768}, {1680, 720}, {600, 900}};
+  for (const auto& [w, h] : screens) {
+    runner.screenWidth = w;
+    runner.screenHeight = h;
+    for (const auto& [level, file] : solutions) {
+      SCOPED_TRACE(testing::Message() << file.string() << " at " << w << "x" << h);
+      const std::string text = readFile(file);
+      const nlohmann::json expect = nlohmann::json::parse(text)["expect"];
+      const tools::RunResult r = runner.playScript(expect.at("buildIndex").get<int>(), text,
+                                                   file.string(), expect.at("frames").get<int>());
+      EXPECT_TRUE(r.cleared());
+      EXPECT_EQ(r.arrowsAvailable - r.arrowsLeft, expect.at("arrowsUsed").get<int>());
+    }
+  }
+}
+
 TEST(SolutionReplayTest, ALevelStartedByItsBuildIndexKeepsItsStarsAsThatLevel) {
   tools::GibbetLevelRunner runner(TW_ASSET_DIR);
   const fs::path file = solutionsFolder() / "3.json";

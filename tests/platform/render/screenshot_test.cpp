@@ -69,6 +69,24 @@ TEST(Screenshot, AHeadlessRunWritesThePngOfItsLastFrame) {
             0);
 }
 
+TEST(Screenshot, TheScreenSizeIsTheOneAskedForAndABadOneIsRefused) {
+  TempFolder tmp;
+  const std::string fixtures = std::string(TW_TEST_FIXTURES) + "/render";
+  const std::string shot = (tmp / "shot.png").string();
+  const std::string base = "--headless --assets " + fixtures + " --scene Shot --frames 1 --data-dir " +
+                           (tmp / "data").string() + " --screenshot " + shot;
+  ASSERT_EQ(run(base + " --size 1024x768 --safe-insets 40,0,0,20"), 0);
+  Png png = readPng(shot);
+  EXPECT_EQ(png.width, 1024);
+  EXPECT_EQ(png.height, 768);
+  // Camera size 2 on a screen 768 tall: 192 pixels per unit around the middle.
+  EXPECT_EQ(png.at(512 - 2 * 192, 384), (std::array<int, 3>{255, 0, 0}));
+  for (const char* bad : {"--size 1024", "--size 0x768", "--size 10x-2", "--size 800x600x2",
+                          "--safe-insets 1,2,3", "--safe-insets -4,0,0,0"}) {
+    EXPECT_NE(run(base + " " + bad), 0) << bad;
+  }
+}
+
 // The notice that progress cannot be kept is raised before the game's engine exists, and still
 // shows in the run's screenshot: a dark plate near the bottom with white text, nothing above it.
 // Its time over (3.75 s), it is gone.

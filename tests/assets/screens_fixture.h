@@ -1,0 +1,171 @@
+// The game's screens and panels as a player comes to them, on the shipped assets: a test starts
+// a scene afresh (a new engine, an in-memory store, the ad network at its start, an offscreen
+// device to draw on), runs it as the player would reach a screen, and reads the labels shown.
+//
+// gibbetScreens() lists every screen and panel of the Gibbet side: the splash, the loading
+// screen, the Gibbet main menu and its level select, the hub, the how-to-play screen, and level
+// 1 as it is played and with each of its panels shown (pause, cleared, failed, the out-of-arrows
+// offer, the reward pop-up, the hint pop-up).
+#pragma once
+
+#include "gibbet/gibbet_fixture.h"
+
+#include "gibbet/bow_manager.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ad_test_panel.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_system.h"
+#include "platform/render/text_mesh.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw::test {
+
+class ScreenTest : public GibbetTest {
+ protected:
+  void SetUp() override {
+    GibbetTest::SetUp();
+    Global::lastAdDisplayTime = 0.0f;
+    engine.reset();
+  }
+  void TearDown() override {
+    engine.reset();
+    device.reset();
+    GibbetTest::TearDown();
+  }
+  void start(const std::string& scene) {
+    engine.reset();
+    device.reset();
+    PlayerPrefs::openInMemory();
+    AdTestControl::reset();
+    GAdScript::resetForTests();
+    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
+    Physics2D::setGravity({0, -9.81f});
+    device = RenderDevice::createOffscreen(Screen::width(), Screen::height());
+    engine->loadSceneNow(scene);
+  }
+
+ public:
+  void frames(float s) {
+    for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) engine->step(1.0f / 60.0f);
+  }
+  static void press(const std::string& path) {
+    GameObject* o = GameObject::Find(path);
+    ASSERT_NE(o, nullptr) << path << " is not shown";
+    ASSERT_TRUE(callOperation(*o->GetComponent<ui::Button>(), "Press")) << path;
+  }
+
+ protected:
+  // A label of either kind: an interface Text or a TextMesh in the world.
+  struct Label {
+    Colored* colour;
+    Component* component;
+    std::string text;
+    float x0, y0, x1, y1;  // screen pixels, origin bottom left
+  };
+  // Every label shown now with a text, with the screen rectangle it covers.
+  std::vector<Label> labelsShown() {
+    std::vector<Label> out;
+    for (GameObject* root : SceneManager::GetActiveScene().rootObjects()) {
+      for (ui::Text* t : root->GetComponentsInChildren<ui::Text>(false)) {
+        auto* rect = dynamic_cast<RectTransform*>(&t->transform());
+        if (!rect || t->text.empty() || !t->isActiveAndEnabled()) continue;
+        const auto corners = rect->worldCorners();
+        Label l{t, t, t->text, corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const Vec2& c : corners) {
+          l.x0 = std::min(l.x0, c.x), l.x1 = std::max(l.x1, c.x);
+          l.y0 = std::min(l.y0, c.y), l.y1 = std::max(l.y1, c.y);
+        }
+        out.push_back(l);
+      }
+      for (TextMesh* t : root->GetComponentsInChildren<TextMesh>(false)) {
+        Rect2 bounds;
+        Camera* camera = Camera::main();
+        if (t->text.empty() || !t->isActiveAndEnabled() || !camera || !t->worldBounds(bounds))
+          continue;
+        const Vec3 a = camera->WorldToScreenPoint({bounds.minX, bounds.minY, 0});
+        const Vec3 b = camera->WorldToScreenPoint({bounds.maxX, bounds.maxY, 0});
+        out.push_back({t, t, t->text, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                       std::max(a.y, b.y)});
+      }
+    }
+    return out;
+  }
+
+  std::unique_ptr<RenderDevice> device;
+};
+
+// A screen: the scene it is in and how a player comes to it.
+struct ScreenCase {
+  const char* name;
+  const char* scene;
+  std::function<void(ScreenTest&)> reach;
+};
+
+inline std::vector<ScreenCase> gibbetScreens() {
+  using M = GIBBET::GameManager;
+  return {
+      {"splash", "SplashScreen", [](auto& t) { t.frames(1.5f); }},
+      {"loading", "LOADING_SCENE", [](auto& t) { t.frames(1.0f); }},
+      {"Gibbet main menu", "Main Menu_Gibbet", [](auto& t) { t.frames(1.5f); }},
+      {"level select", "Main Menu_Gibbet",
+       [](auto& t) {
+         t.frames(1.0f);
+         ScreenTest::press("Canvas/Menu/Play");
+         t.frames(1.5f);
+       }},
+      {"hub", "AllGamesMainScene", [](auto& t) { t.frames(1.5f); }},
+      {"how to play", "TutorialGibbets", [](auto& t) { t.frames(3.5f); }},  // OK shows after 3 s
+      {"level", "1", [](auto& t) { t.frames(1.0f); }},
+      {"pause", "1",
+       [](auto& t) {
+         t.frames(0.5f);
+         ScreenTest::press("Canvas/PauseButton");
+         t.frames(1.5f);
+       }},
+      {"cleared", "1",
+       [](auto& t) {
+         t.frames(0.5f);
+         UIManager::instiance->ShowGameSuccess();
+         t.frames(3.0f);
+       }},
+      {"failed", "1",
+       [](auto& t) {
+         t.frames(0.5f);
+         UIManager::instiance->ShowGameFail();
+         t.frames(1.5f);
+       }},
+      {"out of arrows", "1",
+       [](auto& t) {
+         t.frames(0.5f);
+         M::arrowCurrent(0);
+         M::ArrowFinish();
+         t.frames(1.5f);
+       }},
+      {"reward pop-up", "1",
+       [](auto& t) {
+         t.frames(0.5f);
+         UIManager::instiance->ShowRewardPop();
+         t.frames(1.0f);
+       }},
+      {"hint pop-up", "1",
+       [](auto& t) {
+         t.frames(0.5f);
+         UIManager::instiance->TutorialPopup->SetActive(true);
+         t.frames(1.0f);
+       }},
+  };
+}
+
+}  // namespace tw::test
