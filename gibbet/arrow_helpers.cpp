@@ -60,6 +60,13 @@ int level() { return LevelsHandler_Gibbet::level; }
 
 tw::Collider2D* circleOf(tw::Component& bow) { return bow.GetComponent<tw::CircleCollider2D>(); }
 
+// A bow whose collider is off has been hit and not re-armed: two arrows crossing it in one
+// physics step both report the crossing, and only the first may set it off.
+bool armed(tw::Component& bow) {
+  tw::Collider2D* circle = circleOf(bow);
+  return !circle || circle->enabled();
+}
+
 void setCircle(tw::Component& bow, bool on) {
   if (tw::Collider2D* circle = circleOf(bow)) circle->setEnabled(on);
 }
@@ -196,6 +203,7 @@ void ArrowHelper::Update() { turn(transform(), rotate, speedRotate, timer1, Rota
 void ArrowHelper::OnTriggerEnter2D(tw::Collider2D& other) { switchOffPlayer(other); }
 
 void ArrowHelper::Damage() {
+  if (!armed(*this)) return;
   setCircle(*this, false);
   hideSprite(*this);
   tw::GameObject* created = makeArrow(*this, arrow, false);
@@ -242,6 +250,7 @@ void ARROWHELPERNOTDESTROY::Update() {
 void ARROWHELPERNOTDESTROY::OnTriggerEnter2D(tw::Collider2D& other) { switchOffPlayer(other); }
 
 void ARROWHELPERNOTDESTROY::Damage() {
+  if (!armed(*this)) return;
   collideractive = false;
   timerr = 0.0f;
   setCircle(*this, false);
@@ -282,6 +291,7 @@ void ArrowHelper2::Update() {
 void ArrowHelper2::OnTriggerEnter2D(tw::Collider2D& other) { switchOffPlayer(other); }
 
 void ArrowHelper2::Damage() {
+  if (!armed(*this)) return;
   setCircle(*this, false);
   hideSprite(*this);
   obj = makeArrow(*this, arrow, true);
