@@ -461,5 +461,49 @@ TEST_F(AutoBowInLevelOneTest, ItsArrowLandingOnAnEmptyQuiverOpensTheOffer) {
   }
 }
 
+// Level 1 with the shipped turrets added: a spawner, a double bow and a bow that stays.
+TEST_F(AutoBowInLevelOneTest, TheShippedTurretsWorkInALevel) {
+  engine.reset();
+  engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
+  Physics2D::setGravity({0, -9.81f});
+  engine->loadSceneNow("1", 1, std::string(TW_TEST_FIXTURES) + "/gibbet_autobows/level1_with_bows.json");
+  steps(1);
+  GameObject* lvl = GameObject::Find("Lvl1");
+  ASSERT_NE(lvl, nullptr);
+  ArrowHelper* spawned = lvl->GetComponentInChildren<ArrowHelper>();
+  ASSERT_NE(spawned, nullptr) << "the spawner's bow, under the level's root";
+  EXPECT_EQ(spawned->GetComponent<SpriteRenderer>()->sortingLayerName(), "Foreground");
+  EXPECT_NEAR(spawned->transform().position().y, 0.94f, 1e-4f);
+  EXPECT_FLOAT_EQ(spawned->fireForce, 850.0f);
+  EXPECT_FLOAT_EQ(spawned->speedRotate, 50.0f);
+  EXPECT_FLOAT_EQ(spawned->RotateTime, 3.3f);
+
+  GameObject* doubleBow = GameObject::Find("Lvl1/DoubleBow");
+  ASSERT_NE(doubleBow, nullptr);
+  auto* two = doubleBow->GetComponent<ArrowHelper2>();
+  doubleBow->SendMessage("Damage");
+  Ref<GameObject> forward = two->obj.get();
+  Ref<GameObject> backward = two->obj2.get();
+  ASSERT_TRUE(forward && backward);
+  steps(4);
+  EXPECT_EQ(GameObject::Find("Lvl1/DoubleBow"), nullptr);
+  for (const auto& [arrow, angle] : {std::pair{forward, 15.0f}, std::pair{backward, -165.0f}}) {
+    ASSERT_NE(arrow.get(), nullptr);
+    const Vec2 v = arrow->GetComponent<Rigidbody2D>()->velocity();
+    // The shipped arrow weighs 0.4: 850 for one 0.02 s step gives 42.5 units a second.
+    EXPECT_NEAR(std::hypot(v.x, v.y), 42.5f, 0.5f);
+    EXPECT_NEAR(std::atan2(v.y, v.x) * 57.29578f, angle, 1.0f);
+  }
+
+  GameObject* stay = GameObject::Find("Lvl1/AutoBowStay");
+  ASSERT_NE(stay, nullptr);
+  stay->SendMessage("Damage");
+  seconds(1.0f);
+  EXPECT_FALSE(stay->GetComponent<CircleCollider2D>()->enabled());
+  EXPECT_TRUE(stay->GetComponent<SpriteRenderer>()->enabled());
+  seconds(1.2f);
+  EXPECT_TRUE(stay->GetComponent<CircleCollider2D>()->enabled());
+}
+
 }  // namespace
 }  // namespace tw::test
