@@ -34,12 +34,18 @@ constexpr std::array<int, 4> kTwoBows = {51, 58, 63, 64};
 
 }  // namespace
 
-bool turnsOnLevel(int level) { return among(level, kTurning); }
-bool swingsOnLevel(int level) { return among(level, kSwinging); }
+bool turnsOnLevel(int level) {
+  return among(level, kTurning);
+}
+bool swingsOnLevel(int level) {
+  return among(level, kSwinging);
+}
 bool smallArrowsOnLevel(int level, bool doubleBow) {
   return doubleBow ? among(level, kSmallDoubleArrows) : among(level, kSmallArrows);
 }
-bool secondBowOnLevel(int level) { return among(level, kTwoBows); }
+bool secondBowOnLevel(int level) {
+  return among(level, kTwoBows);
+}
 
 }  // namespace arrow_helpers
 
@@ -56,9 +62,13 @@ constexpr float kSwingSpeed = 25.0f;  // degrees per second
 constexpr float kRearmAfter = 2.0f;   // seconds after firing
 constexpr float kRespawnDelay = 0.5f;
 
-int level() { return LevelsHandler_Gibbet::level; }
+int level() {
+  return LevelsHandler_Gibbet::level;
+}
 
-tw::Collider2D* circleOf(tw::Component& bow) { return bow.GetComponent<tw::CircleCollider2D>(); }
+tw::Collider2D* circleOf(tw::Component& bow) {
+  return bow.GetComponent<tw::CircleCollider2D>();
+}
 
 // A bow whose collider is off has been hit and not re-armed: two arrows crossing it in one
 // physics step both report the crossing, and only the first may set it off.
@@ -147,13 +157,21 @@ const std::vector<LevelPlacement>& placements() {
   static const std::vector<LevelPlacement> table = {
       {33, {{-4.34f, 0.55f, 0}, 7.812f, false, "Lvl33"}, {}},
       {35, {{0, 0.27f, 0}, -45.5f, false, "Lvl35"}, {}},
-      {51, {{-2, -0.07f, 0.1601f}, 135, false, "Lvl51"}, Placement{{2.7f, 0.3f, 0.1601f}, 135, false, "Lvl51"}},
+      {51,
+       {{-2, -0.07f, 0.1601f}, 135, false, "Lvl51"},
+       Placement{{2.7f, 0.3f, 0.1601f}, 135, false, "Lvl51"}},
       {52, {{2, 2.5f, 0.1601f}, 160, false, "Lvl52"}, {}},
       {55, {{-0.1f, 0.39f, 0}, -45.5f, false, "Lvl55"}, {}},
-      {58, {{-1.75f, 2.58f, 0}, -45.5f, false, "Lvl58"}, Placement{{-1.75f, -1.41f, 0}, -45.5f, false, "Lvl58"}},
+      {58,
+       {{-1.75f, 2.58f, 0}, -45.5f, false, "Lvl58"},
+       Placement{{-1.75f, -1.41f, 0}, -45.5f, false, "Lvl58"}},
       {59, {{-0.13f, 0.56f, 0}, 60, false, "Lvl59"}, {}},
-      {63, {{-0.06f, 1.33f, 0}, -45.5f, false, "Lvl63"}, Placement{{-0.06f, -1.41f, 0}, 135, false, "Lvl63"}},
-      {64, {{-0.06f, 1.33f, 0}, -30, false, "Lvl64"}, Placement{{-0.06f, -1.41f, 0}, 150, false, "Lvl64"}},
+      {63,
+       {{-0.06f, 1.33f, 0}, -45.5f, false, "Lvl63"},
+       Placement{{-0.06f, -1.41f, 0}, 135, false, "Lvl63"}},
+      {64,
+       {{-0.06f, 1.33f, 0}, -30, false, "Lvl64"},
+       Placement{{-0.06f, -1.41f, 0}, 150, false, "Lvl64"}},
       {68, {{2.5f, 2.8f, 0}, 168, true, "Lvl68"}, {}},
       {69, {{-2.15f, 0.64f, 0}, -45, true, "Lvl69"}, {}},
       {70, {{5, 2.8f, 0}, 168, true, "Lvl70"}, {}},
@@ -182,7 +200,8 @@ void place(tw::GameObject& bow, const Placement& p) {
   t.Rotate(p.angle);
   if (p.show) bow.SetActive(true);
   // A level without its root leaves the bow at the root of the scene.
-  if (tw::GameObject* parent = tw::GameObject::Find(p.parent)) t.SetParent(&parent->transform(), true);
+  if (tw::GameObject* parent = tw::GameObject::Find(p.parent))
+    t.SetParent(&parent->transform(), true);
 }
 
 // A bow from `bowTemplate` at the spawner's position with the spawner's local rotation.
@@ -196,11 +215,17 @@ tw::GameObject* spawnBow(tw::Component& spawner, const tw::Template& bowTemplate
 
 // ---- ArrowHelper ----------------------------------------------------------------------------
 
-void ArrowHelper::Start() { setUpTurning(rotate, RotateTime); }
+void ArrowHelper::Start() {
+  setUpTurning(rotate, RotateTime);
+}
 
-void ArrowHelper::Update() { turn(transform(), rotate, speedRotate, timer1, RotateTime, reverse); }
+void ArrowHelper::Update() {
+  turn(transform(), rotate, speedRotate, timer1, RotateTime, reverse);
+}
 
-void ArrowHelper::OnTriggerEnter2D(tw::Collider2D& other) { switchOffPlayer(other); }
+void ArrowHelper::OnTriggerEnter2D(tw::Collider2D& other) {
+  switchOffPlayer(other);
+}
 
 void ArrowHelper::Damage() {
   if (!armed(*this)) return;
@@ -234,7 +259,9 @@ TW_COMPONENT(ArrowHelper)
 
 // ---- ARROWHELPERNOTDESTROY ------------------------------------------------------------------
 
-void ARROWHELPERNOTDESTROY::Start() { setUpTurning(rotate, RotateTime); }
+void ARROWHELPERNOTDESTROY::Start() {
+  setUpTurning(rotate, RotateTime);
+}
 
 void ARROWHELPERNOTDESTROY::Update() {
   turn(transform(), rotate, speedRotate, timer1, RotateTime, reverse);
@@ -247,7 +274,9 @@ void ARROWHELPERNOTDESTROY::Update() {
   }
 }
 
-void ARROWHELPERNOTDESTROY::OnTriggerEnter2D(tw::Collider2D& other) { switchOffPlayer(other); }
+void ARROWHELPERNOTDESTROY::OnTriggerEnter2D(tw::Collider2D& other) {
+  switchOffPlayer(other);
+}
 
 void ARROWHELPERNOTDESTROY::Damage() {
   if (!armed(*this)) return;
@@ -288,7 +317,9 @@ void ArrowHelper2::Update() {
   if (rotate) transform().Rotate(speedRotate * tw::Time::deltaTime);
 }
 
-void ArrowHelper2::OnTriggerEnter2D(tw::Collider2D& other) { switchOffPlayer(other); }
+void ArrowHelper2::OnTriggerEnter2D(tw::Collider2D& other) {
+  switchOffPlayer(other);
+}
 
 void ArrowHelper2::Damage() {
   if (!armed(*this)) return;
@@ -375,7 +406,9 @@ void ArrowHelpInstance2::create() {
   if (level() == 69) place(*bow, {{-2.04f, 0.38f, 0}, 3.4f, true, "Lvl69"});
 }
 
-void ArrowHelpInstance2::Start() { create(); }
+void ArrowHelpInstance2::Start() {
+  create();
+}
 
 void ArrowHelpInstance2::Update() {
   if (!obj.get()) Invoke("NewArrowHelper2", kRespawnDelay);

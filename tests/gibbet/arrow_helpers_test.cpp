@@ -39,7 +39,8 @@ class ArrowHelpersTest : public GibbetLevelTest {
   static std::vector<Arrow*> arrows() {
     std::vector<Arrow*> out;
     for (GameObject* o : SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
-      if (Arrow* a = o->GetComponent<Arrow>(); a && o->activeInHierarchy() && !o->destroyPending()) {
+      if (Arrow* a = o->GetComponent<Arrow>();
+          a && o->activeInHierarchy() && !o->destroyPending()) {
         out.push_back(a);
       }
     }
@@ -116,9 +117,9 @@ TEST_F(ArrowHelpersTest, ArrowsAreSmallOnTheLevelsThatSaySo) {
     float scale;  // of the fixture arrow's own scale 1
   };
   const float small = 0.1468599f / 0.1841342f;
-  for (const Case c : {Case{1, false, 1.0f}, Case{29, false, small}, Case{74, false, small},
-                       Case{49, false, 1.0f}, Case{49, true, small}, Case{50, true, small},
-                       Case{29, true, 1.0f}}) {
+  for (const Case c :
+       {Case{1, false, 1.0f}, Case{29, false, small}, Case{74, false, small}, Case{49, false, 1.0f},
+        Case{49, true, small}, Case{50, true, small}, Case{29, true, 1.0f}}) {
     SCOPED_TRACE(std::to_string(c.level) + (c.doubleBow ? " double" : " single"));
     SetUp();
     LevelsHandler_Gibbet::level = c.level;
@@ -180,12 +181,12 @@ TEST_F(ArrowHelpersTest, BowsTurnSteadilyOrSwingByTheLevel) {
            Case{"single", 35, false, 4.3f, 25.0f * 3.3f - 25.0f * 1.0f},  // back after 3.3 s
            Case{"single", 52, false, 3.0f, 25.0f * 2.0f - 25.0f * 1.0f},  // swing time 2
            Case{"single", 64, false, 3.0f, 25.0f * 2.3f - 25.0f * 0.7f},  // swing time 2.3
-           Case{"single", 1, false, 2.0f, 0.0f},     // still on other levels
-           Case{"single", 1, true, 2.0f, 100.0f},    // level data turns it steadily
+           Case{"single", 1, false, 2.0f, 0.0f},                          // still on other levels
+           Case{"single", 1, true, 2.0f, 100.0f},  // level data turns it steadily
            Case{"stay", 59, false, 1.0f, 50.0f},
            Case{"stay", 35, false, 4.3f, 25.0f * 3.3f - 25.0f * 1.0f},
-           Case{"double", 35, false, 2.0f, 0.0f},    // only level data turns it
-           Case{"double", 35, true, 2.0f, 100.0f},   // and then steadily
+           Case{"double", 35, false, 2.0f, 0.0f},   // only level data turns it
+           Case{"double", 35, true, 2.0f, 100.0f},  // and then steadily
        }) {
     SCOPED_TRACE(std::string(c.kind) + " level " + std::to_string(c.level) + " after " +
                  std::to_string(c.after));
@@ -312,10 +313,10 @@ TEST_F(SpawnerTest, TheBowIsPlacedByTheLevel) {
     float angle;  // on top of the spawner's 10
     bool rooted;
   };
-  for (const Case c : {Case{1, {-0.09f, 0.94f, 0.1601f}, -20.5f, true},
-                       Case{12, {-0.09f, 0.94f, 0.1601f}, -20.5f, false},  // no "Lvl12"
-                       Case{33, {-4.34f, 0.55f, 0}, 7.812f, true},
-                       Case{68, {2.5f, 2.8f, 0}, 168.0f, true}}) {
+  for (const Case c :
+       {Case{1, {-0.09f, 0.94f, 0.1601f}, -20.5f, true},
+        Case{12, {-0.09f, 0.94f, 0.1601f}, -20.5f, false},  // no "Lvl12"
+        Case{33, {-4.34f, 0.55f, 0}, 7.812f, true}, Case{68, {2.5f, 2.8f, 0}, 168.0f, true}}) {
     SCOPED_TRACE(c.level);
     SetUp();
     LevelsHandler_Gibbet::level = c.level;
@@ -405,9 +406,9 @@ TEST_F(SpawnerTest, TheDoubleBowSpawnerKeepsOneAtItsPlace) {
     float angle;
     bool rooted;
   };
-  for (const Case c : {Case{68, {2.5f, -2.39f, 0}, 10.0f + 168.0f, true},
-                       Case{69, {-2.04f, 0.38f, 0}, 10.0f + 3.4f, true},
-                       Case{1, {3, 3, 0}, 10.0f, false}}) {
+  for (const Case c :
+       {Case{68, {2.5f, -2.39f, 0}, 10.0f + 168.0f, true},
+        Case{69, {-2.04f, 0.38f, 0}, 10.0f + 3.4f, true}, Case{1, {3, 3, 0}, 10.0f, false}}) {
     SCOPED_TRACE(c.level);
     SetUp();
     LevelsHandler_Gibbet::level = c.level;
@@ -466,7 +467,8 @@ TEST_F(AutoBowInLevelOneTest, TheShippedTurretsWorkInALevel) {
   engine.reset();
   engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
   Physics2D::setGravity({0, -9.81f});
-  engine->loadSceneNow("1", 1, std::string(TW_TEST_FIXTURES) + "/gibbet_autobows/level1_with_bows.json");
+  engine->loadSceneNow("1", 1,
+                       std::string(TW_TEST_FIXTURES) + "/gibbet_autobows/level1_with_bows.json");
   steps(1);
   GameObject* lvl = GameObject::Find("Lvl1");
   ASSERT_NE(lvl, nullptr);
