@@ -604,6 +604,27 @@ def auto_bow():
 
 
 @sprite
+def double_bow():
+    s = Sprite("double_bow", W)
+    # The automatic bow's turret with two crossbows back to back: it fires along +x and -x.
+    shaded(s, ell_pts(0, 0, 0.28, 0.28, 40), "stone", [
+        lambda: s.poly(ell_pts(0, 0, 0.28, 0.28, 20, 200, 340, closed=False), "stone.shade", ol=False),
+        lambda: s.arc((0, 0), 0.2, 100, 160, 0.03, "stone.light")])
+    for sx in (1, -1):
+        limb = bezier((sx * 0.3, -0.28), (sx * 0.4, -0.1), (sx * 0.4, 0.1), (sx * 0.3, 0.28), n=14)
+        s.line([limb[0], (sx * 0.18, 0.0), limb[-1]], 0.02, "outline")
+        shaded(s, ribbon(limb, [0.02 + 0.02 * math.sin(math.pi * i / 14) for i in range(15)]), "wood")
+    # One stock through both, a bolt on each side.
+    shaded(s, rrect_pts(-0.36, -0.05, 0.72, 0.1, 0.04), "wood",
+           [lambda: s.rect(-0.34, -0.05, 0.68, 0.035, "wood.shade", ol=False)])
+    for sx in (1, -1):
+        s.limb([(sx * 0.16, 0.0), (sx * 0.44, 0.0)], 0.02, "metal")
+        s.poly([(sx * 0.42, -0.04), (sx * 0.5, 0.0), (sx * 0.42, 0.04)], "metal")
+    bolt(s, (0.0, 0.0), 0.04)
+    return s.save()
+
+
+@sprite
 def teleport():
     s = Sprite("teleport", W)
     s.ellipse((0, 0), 0.25, 0.45, "teleport")
