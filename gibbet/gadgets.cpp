@@ -75,7 +75,8 @@ tw::Routine cannonblastplayerfor::blast() {
   auto frame = [this](int k) {
     const auto at = static_cast<std::size_t>(k);
     if (at >= BLAST_1IMG_1.size() || !BLAST_1IMG_1[at]) {
-      tw::log::warn("{}: blast frame {} is missing", gameObject().name(), k);
+      if (!missingLogged_) tw::log::warn("{}: blast frame {} is missing", gameObject().name(), k);
+      missingLogged_ = true;
       return;
     }
     tw::Instantiate(BLAST_1IMG_1[at], transform().position(), transform().eulerZ());

@@ -69,6 +69,8 @@ class cannonblastplayerfor : public tw::Behaviour {
 
  private:
   tw::Routine blast();
+
+  bool missingLogged_ = false;
 };
 
 class triggerbutton : public tw::Behaviour {
