@@ -296,3 +296,69 @@ TEST_F(BlastTest, StartMYStartsTheBlastByName) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// The shipped gadget templates in the fixture scene tests/fixtures/gadgets/Gadgets.json: a
+// crate tagged "Player" falls through a switch that starts the cannon's blast and onto the
+// trigger button; the teleport takes an arrow.
+class GadgetSceneTest : public GibbetTest {
+ protected:
+  void SetUp() override {
+    GibbetTest::SetUp();
+    engine.reset();
+    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
+    Physics2D::setGravity({0, -9.81f});
+    engine->loadSceneNow("Gadgets", -1, std::string(TW_TEST_FIXTURES) + "/gadgets/Gadgets.json");
+    steps(1);
+  }
+  static GameObject* find(const std::string& path) { return GameObject::Find(path); }
+  static int blastFrames() {
+    int n = 0;
+    for (GameObject* o : SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
+      n += o->name().rfind("CannonBlast", 0) == 0 ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+TEST_F(GadgetSceneTest, TheFallingCrateStartsTheBlastAndTheButton) {
+  GameObject* gate = find("Lvl30/Gate");
+  ASSERT_NE(gate, nullptr);
+  const float gateStart = gate->transform().position().y;
+  EXPECT_EQ(blastFrames(), 0);
+  seconds(1.5f);
+  EXPECT_GT(blastFrames(), 0) << "the crate went through the switch";
+  EXPECT_GT(gate->transform().position().y, gateStart + 1.0f) << "and onto the button";
+  seconds(3.0f);
+  EXPECT_EQ(blastFrames(), 36);
+  EXPECT_EQ(find("Lvl30/Cannon/Blast"), nullptr) << "the blast player is gone";
+  EXPECT_NE(find("Lvl30/Cannon"), nullptr) << "the cannon stays";
+  EXPECT_NEAR(gate->transform().position().y, find("Lvl30/GateEnd")->transform().position().y, 1e-3f);
+  EXPECT_NEAR(find("Lvl30/Bottles")->transform().position().y, -3.5f, 1e-3f);
+}
+
+TEST_F(GadgetSceneTest, TheTeleportTemplateFlashesAndStaysSpent) {
+  GameObject* mouth = find("Lvl30/Teleport");
+  ASSERT_NE(mouth, nullptr);
+  auto* gate = mouth->GetComponent<ArrowTeleport>();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_TRUE(mouth->CompareTag("Teleport"));
+  auto* circle = mouth->GetComponent<CircleCollider2D>();
+  ASSERT_NE(circle, nullptr);
+  EXPECT_TRUE(circle->isTrigger());
+  ASSERT_TRUE(gate->soundTeleport);
+  EXPECT_EQ(gate->soundTeleport.name(), "teleport");
+  ASSERT_NE(gate->Bow.get(), nullptr);
+  EXPECT_TRUE(gate->anim->IsInState("Idle"));
+  mouth->SendMessage("Damage");
+  steps(1);
+  EXPECT_TRUE(gate->anim->IsInState("Effect"));
+  seconds(0.6f);
+  EXPECT_TRUE(gate->anim->IsInState("Used"));
+  EXPECT_NEAR(gate->Bow->transform().position().x, mouth->transform().position().x, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tw::test
