@@ -4,6 +4,7 @@
 
 #include "core/int_array_prefs.h"
 #include "core/stored_keys.h"
+#include "platform/store/player_prefs.h"
 #include "platform/system/log.h"
 
 std::vector<int> LevelStars::readAll() {
@@ -26,5 +27,7 @@ bool LevelStars::raise(int level, int stars) {
   if (all.size() < length) all.resize(length, 0);
   int& slot = all[static_cast<std::size_t>(level)];
   slot = std::max(slot, std::clamp(stars, 0, kMostStars));
+  // A perfect clear marks the level for good; a later, poorer clear leaves the mark.
+  if (stars >= kMostStars) tw::PlayerPrefs::SetInt(StoredKeys::perfectLevel(level), 1);
   return IntArrayPrefs::store(StoredKeys::levelStars, all);
 }

@@ -34,7 +34,8 @@ class LevelStars {
 
   // Makes the stars of `level` the higher of the stored and `stars` (brought into
   // 0..kMostStars), then stores the array back,
-  // padded with zeros to at least kStoredLength elements (and to `level` + 1). True when the
-  // store committed it; false for a negative level, which stores nothing.
+  // padded with zeros to at least kStoredLength elements (and to `level` + 1). `stars` of
+  // kMostStars or more also stores "perfectLevel<level>" = 1, which nothing clears. True when the
+  // array store committed it; false for a negative level, which stores nothing.
   static bool raise(int level, int stars);
 };

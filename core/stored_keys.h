@@ -16,7 +16,8 @@
 //   tick_1..tick_4   int 0/1, the prize picked
 //   registerdone     int 2 once a registration was accepted
 //   usernamea        string, the address typed in the registration form
-//   perfectLevel(N), Lv(N), scorenormalprefs, world_1..world_3
+//   perfectLevel(N)  int 1 once Gibbet level N was cleared with three stars; default 0
+//   Lv(N), scorenormalprefs, world_1..world_3
 //                    int, read with default 0 and never written
 #pragma once
 

@@ -11,7 +11,9 @@
 #include "platform/scene/type_registry.h"
 #include "platform/store/player_prefs.h"
 #include "platform/system/log.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
+#include "presentation/sound_manager.h"
 
 #include <charconv>
 #include <string>
@@ -94,8 +96,25 @@ void LevelPick::showStars(int stars) {
   }
 }
 
+void LevelPick::refuse() {
+  tw::GameObject& button = gameObject();
+  // A shake under way ends at the button's place first, so shakes never wander off.
+  tw::Tween::kill(button, true);
+  tw::Tween::punchPosition(button.transform(), {kShakeDistance, 0.0f, 0.0f}, kShakeTime, 12, 1.0f);
+  if (!GlobalValue::isSound) return;
+  for (tw::Transform* up = button.transform().parent(); up; up = up->parent()) {
+    if (LevelChoose* panel = up->gameObject().GetComponent<LevelChoose>()) {
+      SoundManager::PlaySfx(panel->lockedSound);
+      return;
+    }
+  }
+}
+
 void LevelPick::LoadLevel() {
-  if (!available) return;
+  if (!available) {
+    refuse();
+    return;
+  }
   LevelsHandler_Gibbet::level = levelNumber;
   tw::SceneManager::LoadScene(levelNumber);
 }

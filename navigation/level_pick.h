@@ -15,7 +15,9 @@
 // missing child is left out.
 //
 // LoadLevel on an open level sets LevelsHandler_Gibbet::level and loads the scene at build index
-// N; on a closed one it does nothing.
+// N. On a closed one it loads nothing and says so: the button shakes sideways for kShakeTime
+// seconds (a tap during a shake starts it again from the button's place) and, while the Gibbet
+// sound is on, the `lockedSound` of the LevelChoose above it plays through SoundManager.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -27,6 +29,10 @@
 
 class LevelPick : public tw::Behaviour {
  public:
+  static constexpr float kShakeTime = 0.35f;
+  // How far the button swings out, in its parent's units.
+  static constexpr float kShakeDistance = 14.0f;
+
   int levelNumber = 1;
   bool available = false;
   bool AssignDynamic = true;
@@ -44,4 +50,5 @@ class LevelPick : public tw::Behaviour {
  private:
   void showStars(int stars);
   void openLevel();
+  void refuse();
 };

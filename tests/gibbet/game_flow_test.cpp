@@ -5,9 +5,11 @@
 #include "core/level_stars.h"
 #include "support/temp_folder.h"
 #include "gibbet/gad_script.h"
+#include "navigation/scene_catalogue.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,11 +72,11 @@ TEST_F(GameFlowTest, FromTheSplashThroughTheMenuToTheSecondLevel) {
   tap("Canvas/Menu/Play");
   ASSERT_NE(GameObject::Find("Canvas/LevelPanel"), nullptr) << "the level select opens";
   EXPECT_EQ(GameObject::Find("Canvas/Menu"), nullptr);
-  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/2/Lock"), nullptr) << "level 2 is locked";
-  tap("Canvas/LevelPanel/Strip/2");
+  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/Pages/Page 1/2/Lock"), nullptr) << "level 2 is locked";
+  tap("Canvas/LevelPanel/Strip/Pages/Page 1/2");
   steps(2);
   EXPECT_EQ(scene(), "Main Menu_Gibbet") << "a locked level does not open";
-  tap("Canvas/LevelPanel/Strip/1");
+  tap("Canvas/LevelPanel/Strip/Pages/Page 1/1");
   steps(2);
   ASSERT_EQ(scene(), "1");
   EXPECT_EQ(LevelsHandler_Gibbet::level, 1);
@@ -101,9 +103,14 @@ TEST_F(GameFlowTest, FromTheSplashThroughTheMenuToTheSecondLevel) {
   steps(2);
   ASSERT_EQ(scene(), "Main Menu_Gibbet");
   tap("Canvas/Menu/Play");
-  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/1/ThreeStars"), nullptr);
-  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/2/Number"), nullptr) << "level 2 is open";
-  EXPECT_EQ(GameObject::Find("Canvas/LevelPanel/Strip/3/Number"), nullptr);
+  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/Pages/Page 1/1/ThreeStars"), nullptr);
+  EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/Pages/Page 1/2/Number"), nullptr) << "level 2 is open";
+  EXPECT_EQ(GameObject::Find("Canvas/LevelPanel/Strip/Pages/Page 1/3/Number"), nullptr);
+  steps(1);
+  const auto levels = Scenes::gibbetLevels(engine->assets()->buildScenes());
+  EXPECT_EQ(GameObject::Find("Canvas/LevelPanel/Totals/Stars")->GetComponent<ui::Text>()->text,
+            "1/" + std::to_string(levels.size()))
+      << "the three-star clear of level 1 is one perfect level of all the levels";
 }
 
 TEST(GameFlowRunnerTest, TheMenuScriptEndsOnTheFirstLevelWithItsInterface) {

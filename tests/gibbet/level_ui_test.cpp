@@ -103,6 +103,36 @@ TEST_F(LevelUiTest, StarsFollowTheArrowsLeftAndTheStoredBestNeverGoesDown) {
   }
 }
 
+// "perfectLevel<N>" is what the level select counts; only a three-star clear writes it, and a
+// poorer clear later leaves it.
+TEST_F(LevelUiTest, AThreeStarClearMarksTheLevelPerfectForGood) {
+  struct Case {
+    int level;
+    int arrowsLeft;
+    bool perfectAfter;
+  };
+  const Case cases[] = {
+      {4, 1, false},  // two stars
+      {4, 0, false},  // one star
+      {4, 2, true},   // three stars
+      {4, 0, true},   // a poorer clear keeps the mark
+      {4, 1, true},
+      {7, 5, true},   // more arrows than needed is three stars too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", arrows left " + std::to_string(c.arrowsLeft));
+    LevelsHandler_Gibbet::level = c.level;
+    load("1");
+    GIBBET::GameManager::arrowCurrent(c.arrowsLeft);
+    ui().ShowGameSuccess();
+    seconds(1.0f);
+    ASSERT_NE(shown("GameSuccess"), nullptr);
+    EXPECT_EQ(PlayerPrefs::GetInt("perfectLevel" + std::to_string(c.level), 0), c.perfectAfter ? 1 : 0);
+  }
+  EXPECT_FALSE(PlayerPrefs::HasKey("perfectLevel1"));
+  EXPECT_EQ(LevelStars::starsOf(4), 3);
+}
+
 TEST_F(LevelUiTest, TheClearedPanelShowsThePointsAndTheBest) {
   GIBBET::GameManager::instance->levelName = "1";
   PlayerPrefs::SetInt("1", 900);

@@ -72,7 +72,7 @@ TEST_F(LevelSelectTest, OnAFreshInstallOnlyTheFirstLevelIsOpenAndNothingIsEarned
         << "no stars stored: the pictures stay as placed, level " << level;
     EXPECT_EQ(pick(level).levelNumber, level);
   }
-  EXPECT_EQ(totals(), "0/50 0");
+  EXPECT_EQ(totals(), "0/6 0");
 }
 
 TEST_F(LevelSelectTest, LevelsUpToTheStoredReachedLevelAreOpen) {
@@ -130,7 +130,7 @@ TEST_F(LevelSelectTest, PerfectMarksAndScoresOfOpenLevelsMakeTheTotals) {
   }
   clickOn("Canvas/MenuUI/Play");
   frames(1);
-  EXPECT_EQ(totals(), "1/50 350");
+  EXPECT_EQ(totals(), "1/6 350");
   EXPECT_TRUE(button(2).transform().GetChild(1)->gameObject().activeSelf());
   EXPECT_FALSE(button(3).transform().GetChild(1)->gameObject().activeSelf());
 }
@@ -145,9 +145,9 @@ TEST_F(LevelSelectTest, TheScoreTotalOfExtremeStoredScoresNeitherWrapsNorOverflo
     const char* shown;
   };
   const Case cases[] = {
-      {{kMax, kMax, kMax, kMax, kMax, kMax}, 6LL * kMax, "0/50 2147483647"},
-      {{kMin, kMin, kMin, kMin, kMin, kMin}, 6LL * kMin, "0/50 -2147483648"},
-      {{kMax, kMax, kMin, kMin, 5, 0}, 3, "0/50 3"},  // partial sums beyond 32 bits
+      {{kMax, kMax, kMax, kMax, kMax, kMax}, 6LL * kMax, "0/6 2147483647"},
+      {{kMin, kMin, kMin, kMin, kMin, kMin}, 6LL * kMin, "0/6 -2147483648"},
+      {{kMax, kMax, kMin, kMin, 5, 0}, 3, "0/6 3"},  // partial sums beyond 32 bits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);

@@ -334,5 +334,23 @@ TEST(SceneCatalogue, TheSlingshotLevelsFollowEachOtherThroughTheThreeWorlds) {
   EXPECT_EQ(jumps, (std::vector<int>{12, 150, 24, 224}));
 }
 
+TEST(SceneCatalogue, TheGibbetLevelsAreTheBuildIndexesThatHoldTheirOwnNumber) {
+  struct Case {
+    std::vector<std::string> build;
+    std::vector<int> levels;
+  };
+  const Case cases[] = {
+      {{"SplashScreen", "1", "2", "3", "LOADING_SCENE"}, {1, 2, 3}},
+      {{"1", "2", "3"}, {}},  // every name one index early: none holds its own number
+      {{"Menu", "1", "07", "3", "LEVEL4", "5"}, {1, 3, 5}},  // a gap where the name differs
+      {{"Menu", "1", "2", "40", "4"}, {1, 2, 4}},
+      {{"SplashScreen"}, {}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Scenes::gibbetLevels(c.build), c.levels);
+  }
+}
+
 }  // namespace
 }  // namespace tw::test

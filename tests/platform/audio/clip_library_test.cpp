@@ -33,7 +33,8 @@ const char* const kEffects[] = {"click",        "band_pull",  "ground_tap",  "wo
                                 "bottle_clink", "ball_clink", "glass_break", "level_cleared",
                                 "level_failed", "star",       "arrow_fire",  "rope_cut",
                                 "arrow_hit",    "hurt",       "bird",        "teleport",
-                                "explosion",    "sheep",      "ball_throw", "Music"};
+                                "explosion",    "sheep",      "ball_throw", "Music",
+                                "locked"};
 const char* const kMusic[] = {"menu_music", "forest_music", "desert_music", "snow_music",
                               "gibbet_music"};
 
