@@ -18,8 +18,11 @@
 
 namespace {
 
+// The first bow of the active scene that is in play (a bow of a level object that is switched
+// off, as in a scene holding several levels, is not the player's).
 BowManager* firstBowInScene() {
   for (tw::GameObject* object : tw::SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
+    if (!object->activeInHierarchy()) continue;
     if (BowManager* bow = object->GetComponent<BowManager>()) return bow;
   }
   return nullptr;

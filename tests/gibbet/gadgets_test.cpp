@@ -107,7 +107,10 @@ TEST_F(GadgetsTest, TeleportMovesTheBowOnceAndThenLetsArrowsThrough) {
   EXPECT_NEAR(player.transform().position().y, 3.0f, 1e-4f);
 }
 
-TEST_F(GadgetsTest, TeleportWithoutABowInTheSceneStillCloses) {
+TEST_F(GadgetsTest, TeleportWithoutABowInPlayStillCloses) {
+  GameObject& otherLevel = object("Lvl7", {0, 0});
+  bow({-5, 0}).transform().SetParent(&otherLevel.transform(), true);
+  otherLevel.SetActive(false);  // a level switched off: its bow is not the player's
   ArrowTeleport& gate = teleport({0, 0});
   steps(1);
   EXPECT_FALSE(gate.Bow);
@@ -175,7 +178,8 @@ TEST_F(GadgetsTest, SwitchesShowAndHideTheirObjectsWhenAnArrowFliesThrough) {
   one.a1 = &a1;
   one.a2 = &a2;
   one.a3 = &a3;
-  auto& other = triggerBox("HelperSwitch", {2, 0}, {0.3f, 2}).AddComponent<arrowhelperactivateontrigger>();
+  auto& other =
+      triggerBox("HelperSwitch", {2, 0}, {0.3f, 2}).AddComponent<arrowhelperactivateontrigger>();
   GameObject& b1 = hidden("B1");
   other.a1 = &b1;  // a2 left unset
   steps(2);
@@ -335,7 +339,8 @@ TEST_F(GadgetSceneTest, TheFallingCrateStartsTheBlastAndTheButton) {
   EXPECT_EQ(blastFrames(), 36);
   EXPECT_EQ(find("Lvl30/Cannon/Blast"), nullptr) << "the blast player is gone";
   EXPECT_NE(find("Lvl30/Cannon"), nullptr) << "the cannon stays";
-  EXPECT_NEAR(gate->transform().position().y, find("Lvl30/GateEnd")->transform().position().y, 1e-3f);
+  EXPECT_NEAR(gate->transform().position().y, find("Lvl30/GateEnd")->transform().position().y,
+              1e-3f);
   EXPECT_NEAR(find("Lvl30/Bottles")->transform().position().y, -3.5f, 1e-3f);
 }
 
