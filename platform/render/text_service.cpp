@@ -144,6 +144,7 @@ struct Run {
 struct Line {
   std::vector<Run> runs;  // visual order
   int width = 0;
+  std::string text;  // logical order
 };
 
 void prepare(const Run& r) {
@@ -180,6 +181,7 @@ class LineShaper {
 
   Line shape(std::string_view text) {
     Line line;
+    line.text = std::string(text);
     const auto cps = decode(text);
     std::vector<Run> logical;
     std::optional<FontFace> current;
@@ -239,6 +241,15 @@ class LineShaper {
   FontLibrary& lib_;
 };
 
+// Marks that sit on the letter before them, and joiners: a word is never broken before one.
+bool joinsPrevious(char32_t c) {
+  return in(c, 0x0300, 0x036F) || in(c, 0x0483, 0x0489) || in(c, 0x0591, 0x05C7) ||
+         in(c, 0x0610, 0x061A) || in(c, 0x064B, 0x065F) || c == 0x0670 || in(c, 0x06D6, 0x06ED) ||
+         in(c, 0x08D3, 0x08FF) || in(c, 0x1AB0, 0x1AFF) || in(c, 0x1DC0, 0x1DFF) ||
+         in(c, 0x200C, 0x200D) || in(c, 0x20D0, 0x20FF) || in(c, 0x3099, 0x309A) ||
+         in(c, 0xFE00, 0xFE0F) || in(c, 0xFE20, 0xFE2F);
+}
+
 std::string_view trimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -263,8 +274,23 @@ std::vector<std::size_t> breakOpportunities(std::string_view p) {
   return out;
 }
 
+// The byte length of the longest start of `word` that fits `wrapWidth`, ending between two
+// letters; at least its first letter (with its marks).
+std::size_t fittingPrefix(std::string_view word, int wrapWidth, LineShaper& shaper) {
+  const auto cps = decode(word);
+  std::size_t best = 0;
+  for (std::size_t i = 1; i <= cps.size(); ++i) {
+    if (i < cps.size() && joinsPrevious(cps[i].c)) continue;
+    const std::size_t end = i < cps.size() ? cps[i].begin : word.size();
+    if (best != 0 && shaper.width(word.substr(0, end)) > wrapWidth) break;
+    best = end;
+  }
+  return best;
+}
+
 // The lines of one paragraph at `wrapWidth` (greedy: as much as fits on each line).
-std::vector<std::string_view> wrapParagraph(std::string_view p, int wrapWidth, LineShaper& shaper) {
+std::vector<std::string_view> wrapParagraph(std::string_view p, int wrapWidth, bool breakWords,
+                                            LineShaper& shaper) {
   std::vector<std::string_view> lines;
   if (wrapWidth <= 0 || shaper.width(p) <= wrapWidth) {
     lines.push_back(p);
@@ -288,11 +314,28 @@ std::vector<std::string_view> wrapParagraph(std::string_view p, int wrapWidth, L
       --k;  // this break is measured again from the new line's start
       continue;
     }
+    if (breakWords) {
+      // One word wider than the line: as much of it as fits, the rest starts the next line.
+      const std::size_t cut = fittingPrefix(trimRight(p.substr(start, b - start)), wrapWidth, shaper);
+      lines.push_back(p.substr(start, cut));
+      start += cut;
+      lastFit = std::string_view::npos;
+      --k;
+      continue;
+    }
     // One word wider than the line: it stands alone.
     lines.push_back(trimRight(p.substr(start, b - start)));
     start = skipSpaces(p, b);
   }
-  if (start < p.size()) lines.push_back(trimRight(p.substr(start)));
+  if (start < p.size()) {
+    std::string_view rest = trimRight(p.substr(start));
+    while (breakWords && wrapWidth > 0 && !rest.empty() && shaper.width(rest) > wrapWidth) {
+      const std::size_t cut = fittingPrefix(rest, wrapWidth, shaper);
+      lines.push_back(rest.substr(0, cut));
+      rest.remove_prefix(cut);
+    }
+    if (!rest.empty()) lines.push_back(rest);
+  }
   return lines;
 }
 
@@ -327,6 +370,7 @@ std::size_t TextService::MeasureHash::operator()(const MeasureKey& k) const {
   h = hashCombine(h, std::hash<float>{}(k.style.lineSpacing));
   h = hashCombine(h, std::hash<int>{}(static_cast<int>(k.style.alignment)));
   h = hashCombine(h, std::hash<int>{}(k.style.wrapWidth));
+  h = hashCombine(h, std::hash<bool>{}(k.style.breakWords));
   h = hashCombine(h, std::hash<std::string>{}(k.style.language));
   return h;
 }
@@ -343,7 +387,7 @@ TextService::Layout TextService::layout(std::string_view text, const TextStyle& 
     std::string_view paragraph =
         text.substr(start, nl == std::string_view::npos ? text.size() - start : nl - start);
     if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-    for (std::string_view l : wrapParagraph(paragraph, style.wrapWidth, shaper)) {
+    for (std::string_view l : wrapParagraph(paragraph, style.wrapWidth, style.breakWords, shaper)) {
       out.lines.push_back(shaper.shape(l));
     }
     if (nl == std::string_view::npos) break;
@@ -382,14 +426,22 @@ TextMetrics TextService::measure(std::string_view text, const TextStyle& style) 
   return m;
 }
 
-std::shared_ptr<Image> TextService::render(std::string_view text, const TextStyle& style) {
-  Layout l = layout(text, style);
-  if (l.lines.empty() || l.width <= 0 || l.height <= 0) return nullptr;
-  auto image = Image::make(l.width, l.height);
-  for (std::size_t i = 0; i < image->pixels.size(); i += 4) {
-    image->pixels[i] = image->pixels[i + 1] = image->pixels[i + 2] = 255;
-  }
+namespace {
+
+// Draws the laid-out lines' glyphs into `image` (when given) and gathers their ink, also what
+// falls outside the block.
+template <typename LayoutT>
+void rasterise(const LayoutT& l, const TextStyle& style, Image* image, TextInk& ink) {
   const SDL_Color white{255, 255, 255, 255};
+  auto mark = [&](int x, int y) {
+    if (ink.empty) {
+      ink = {false, x, y, x + 1, y + 1, ink.cut};
+    } else {
+      ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x + 1);
+      ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y + 1);
+    }
+    if (x < 0 || y < 0 || x >= l.width || y >= l.height) ink.cut = true;
+  };
   for (std::size_t li = 0; li < l.lines.size(); ++li) {
     const Line& line = l.lines[li];
     int x = 0;
@@ -417,13 +469,14 @@ std::shared_ptr<Image> TextService::render(std::string_view text, const TextStyl
                        std::max(0, argb->h - TTF_FontHeight(r.font));
         for (int sy = 0; sy < argb->h; ++sy) {
           const int iy = y0 + sy;
-          if (iy < 0 || iy >= image->height) continue;
           const auto* row = reinterpret_cast<const Uint32*>(
               static_cast<const Uint8*>(argb->pixels) + static_cast<std::size_t>(sy) * argb->pitch);
           for (int sx = 0; sx < argb->w; ++sx) {
-            const int ix = x + sx;
-            if (ix < 0 || ix >= image->width) continue;
             const auto a = static_cast<std::uint8_t>(row[sx] >> 24);
+            if (a == 0) continue;
+            const int ix = x + sx;
+            mark(ix, iy);
+            if (!image || ix < 0 || ix >= image->width || iy < 0 || iy >= image->height) continue;
             std::uint8_t* px = image->at(ix, iy);
             px[3] = std::max(px[3], a);
           }
@@ -435,7 +488,40 @@ std::shared_ptr<Image> TextService::render(std::string_view text, const TextStyl
       x += r.width;
     }
   }
+}
+
+}  // namespace
+
+std::shared_ptr<Image> TextService::render(std::string_view text, const TextStyle& style) {
+  Layout l = layout(text, style);
+  if (l.lines.empty() || l.width <= 0 || l.height <= 0) return nullptr;
+  auto image = Image::make(l.width, l.height);
+  for (std::size_t i = 0; i < image->pixels.size(); i += 4) {
+    image->pixels[i] = image->pixels[i + 1] = image->pixels[i + 2] = 255;
+  }
+  TextInk ink;
+  rasterise(l, style, image.get(), ink);
   return image;
+}
+
+TextInk TextService::ink(std::string_view text, const TextStyle& style) {
+  MeasureKey key{std::string(text), style};
+  if (auto it = inked_.find(key); it != inked_.end()) return it->second;
+  TextInk ink;
+  Layout l = layout(text, style);
+  if (!l.lines.empty() && l.width > 0 && l.height > 0) rasterise(l, style, nullptr, ink);
+  if (inked_.size() > 2048) inked_.clear();
+  inked_.emplace(std::move(key), ink);
+  return ink;
+}
+
+std::string TextService::wrapped(std::string_view text, const TextStyle& style) {
+  std::string out;
+  for (const Line& line : layout(text, style).lines) {
+    if (!out.empty()) out += '\n';
+    out += line.text;
+  }
+  return out;
 }
 
 std::u32string TextService::missingGlyphs(std::string_view text, const TextStyle& style) {

@@ -10,8 +10,9 @@
 // not the full Unicode algorithm.
 //
 // Lines break at "\n" and, with a wrap width, at spaces and between CJK characters (a word
-// longer than the width stays whole). Rasterised text is white with the glyphs' coverage as
-// alpha, so a drawing colour tints it without rendering it again.
+// longer than the width stays whole, unless the style's breakWords breaks it between letters).
+// Rasterised text is white with the glyphs' coverage as alpha, so a drawing colour tints it
+// without rendering it again.
 //
 // Main thread only. Without fonts (or SDL_ttf) every measure is empty and nothing is drawn; the
 // library says so once in the log.
@@ -41,6 +42,14 @@ class TextService {
   // no font is there).
   std::shared_ptr<Image> render(std::string_view text, const TextStyle& style);
 
+  // Where the glyphs of the laid-out text put ink, in the block's pixels, and whether any of it
+  // falls outside the rasterised image.
+  TextInk ink(std::string_view text, const TextStyle& style);
+
+  // The text as it is laid out, each wrapped line ended by "\n" in place of the break (spaces
+  // at a break dropped): laid out again with no wrap width, at any size, it keeps these lines.
+  std::string wrapped(std::string_view text, const TextStyle& style);
+
   // Characters of `text` (other than line breaks) that the font chosen for them does not
   // provide: what would show as a box.
   std::u32string missingGlyphs(std::string_view text, const TextStyle& style);
@@ -68,6 +77,7 @@ class TextService {
     std::size_t operator()(const MeasureKey& k) const;
   };
   std::unordered_map<MeasureKey, TextMetrics, MeasureHash> measured_;
+  std::unordered_map<MeasureKey, TextInk, MeasureHash> inked_;
 };
 
 }  // namespace tw

@@ -42,6 +42,9 @@ struct TextStyle {
   // Pixels; lines longer than this break at spaces (and between CJK characters). 0: only "\n"
   // breaks lines.
   int wrapWidth = 0;
+  // With a wrap width: a word wider than the width alone is broken between its letters (never
+  // before a combining mark) instead of standing whole past the width.
+  bool breakWords = false;
   // A language code that picks the Han glyph forms ("ja", "zh-Hans", "zh-Hant", "ko"); empty:
   // from the text itself (kana: Japanese, hangul: Korean) and else the system language.
   std::string language;
@@ -54,6 +57,17 @@ struct TextMetrics {
   int height = 0;  // of the whole block, pixels
   int lineCount = 0;
   int lineHeight = 0;  // pixels from one line's top to the next at lineSpacing 1
+};
+
+// Where a laid-out text's glyphs put ink, in pixels of its block (origin top-left, as the
+// rasterised image counts). The line boxes of some faces (Arabic) are much taller than their
+// letters; the ink is what a reader sees.
+struct TextInk {
+  bool empty = true;
+  int left = 0, top = 0, right = 0, bottom = 0;  // the inked pixels span [left, right) x [top, bottom)
+  // Some glyph ink falls outside the block's image (a mark above the first line's ascent, a
+  // swash left of the first letter): the rasterised text would lose it.
+  bool cut = false;
 };
 
 }  // namespace tw

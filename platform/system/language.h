@@ -42,6 +42,11 @@ struct Language {
 
   // The short tag of a language ("fr", "zh-Hans"), for logs and tools.
   static std::string tag(SystemLanguage language);
+
+  // Whether the language is written from right to left (Arabic, Hebrew).
+  static bool rightToLeft(SystemLanguage language) {
+    return language == SystemLanguage::Arabic || language == SystemLanguage::Hebrew;
+  }
 };
 
 }  // namespace tw

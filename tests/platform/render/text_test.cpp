@@ -227,5 +227,64 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapToAWidth) {
   EXPECT_LT(centre, right);
 }
 
+// With breakWords, a word wider than the line is cut between letters into pieces that fit, never
+// before a combining mark; the wrapped text, laid out again unwrapped at another size, keeps its
+// lines.
+TEST_F(TextTest, LongWordsBreakBetweenLettersAndWrappedLinesKeepAtAnySize) {
+  TextStyle style = px(20);
+  const std::string word = "Donaudampfschifffahrtsgesellschaft";
+  style.wrapWidth = text.measure("Donaudampf", px(20)).width;
+  style.breakWords = true;
+  const TextMetrics broken = text.measure("Der " + word + " fährt", style);
+  EXPECT_GE(broken.lineCount, 4);
+  EXPECT_LE(broken.width, style.wrapWidth);
+
+  // "é" written as e and a combining acute: each piece keeps its marks.
+  std::string marked;
+  for (int i = 0; i < 20; ++i) marked += "e\xCC\x81";
+  style.wrapWidth = text.measure("eeee", px(20)).width;
+  const std::string lines = text.wrapped(marked, style);
+  EXPECT_NE(lines.find('\n'), std::string::npos);
+  EXPECT_EQ(lines.find("\n\xCC\x81"), std::string::npos) << "a line began with a mark";
+
+  for (const auto& s : kSamples) {
+    SCOPED_TRACE(s.language);
+    TextStyle wrap = px(24);
+    wrap.language = s.code;
+    wrap.wrapWidth = 200;
+    wrap.breakWords = true;
+    const std::string w = text.wrapped(s.text, wrap);
+    TextStyle flat = wrap;
+    flat.wrapWidth = 0;
+    const TextMetrics m = text.measure(w, flat);
+    EXPECT_EQ(m.lineCount, text.measure(s.text, wrap).lineCount);
+    EXPECT_LE(m.width, 200);
+    flat.pixelSize = 48;
+    EXPECT_EQ(text.measure(w, flat).lineCount, m.lineCount) << "the same lines at twice the size";
+  }
+}
+
+// The ink of a text: inside the block for every language (stacked Vietnamese marks too), and for
+// Arabic much lower than the face's tall line box.
+TEST_F(TextTest, InkLiesInsideTheBlockAndArabicInkIsLowerThanItsLineBox) {
+  for (const auto& s : kSamples) {
+    SCOPED_TRACE(s.language);
+    TextStyle style = px(40);
+    style.language = s.code;
+    const TextMetrics m = text.measure(s.text, style);
+    const TextInk ink = text.ink(s.text, style);
+    ASSERT_FALSE(ink.empty);
+    EXPECT_FALSE(ink.cut);
+    EXPECT_GE(ink.left, 0);
+    EXPECT_GE(ink.top, 0);
+    EXPECT_LE(ink.right, m.width);
+    EXPECT_LE(ink.bottom, m.height);
+    EXPECT_GT(ink.bottom - ink.top, 15);
+  }
+  const TextMetrics arabic = text.measure("كيف ألعب", px(40));
+  const TextInk ink = text.ink("كيف ألعب", px(40));
+  EXPECT_LT(ink.bottom - ink.top, arabic.height * 2 / 3);
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -146,5 +146,132 @@ TEST_F(UiTextTest, AMaskCutsALabelToItsPixels) {
   EXPECT_GT(a.width(), 90);
 }
 
+// Best fit: the largest size at which the text fits, its ink inside the rectangle; one size more
+// would not fit; a text that fits at its size keeps it.
+TEST_F(UiTextTest, BestFitSetsTheLargestSizeAtWhichTheTextFits) {
+  struct Case {
+    const char* name;
+    const char* text;
+    Vec2 size;
+    ui::HorizontalWrapMode wrap;
+    TextAnchor alignment;
+  };
+  const Case cases[] = {
+      {"one line", "Watch a video for more arrows", {200, 60}, ui::HorizontalWrapMode::Overflow, TextAnchor::MiddleCenter},
+      {"wrapped", kSentence, {220, 90}, ui::HorizontalWrapMode::Wrap, TextAnchor::UpperLeft},
+      {"Arabic", "شاهد فيديو للحصول على المزيد من الأسهم", {220, 50}, ui::HorizontalWrapMode::Wrap, TextAnchor::MiddleRight},
+      {"Japanese", "動画を見て矢をもっと手に入れよう", {180, 80}, ui::HorizontalWrapMode::Wrap, TextAnchor::LowerCenter},
+      {"Vietnamese", "Xem video để nhận thêm mũi tên", {160, 40}, ui::HorizontalWrapMode::Wrap, TextAnchor::MiddleLeft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::Text& t = makeText(c.text, c.size, c.alignment, 48);
+    t.horizontalOverflow = c.wrap;
+    t.resizeTextForBestFit = true;
+    t.resizeTextMinSize = 6;
+    const Rect2 box = static_cast<RectTransform&>(t.transform()).rect();
+    auto fits = [&] {
+      const Rect2 ink = t.inkRect();
+      return t.renderedRect().width() <= box.width() + 0.5f && ink.minX >= box.minX - 0.5f &&
+             ink.maxX <= box.maxX + 0.5f && ink.minY >= box.minY - 0.5f && ink.maxY <= box.maxY + 0.5f;
+    };
+    const int size = t.fontSizeUsedForBestFit();
+    EXPECT_LT(size, 48);
+    EXPECT_GT(size, 6);
+    EXPECT_TRUE(fits()) << "at " << size;
+    EXPECT_FALSE(t.inkCut());
+    // One size more, set without best fit, does not fit.
+    t.resizeTextForBestFit = false;
+    t.fontSize = size + 1;
+    EXPECT_EQ(t.fontSizeUsedForBestFit(), size + 1);
+    EXPECT_FALSE(fits()) << "at " << size + 1;
+    t.gameObject().SetActive(false);
+  }
+
+  // Short enough: the set size stays, and best fit never makes it larger unless asked.
+  ui::Text& small = makeText("OK", {300, 100}, TextAnchor::MiddleCenter, 30);
+  small.resizeTextForBestFit = true;
+  EXPECT_EQ(small.fontSizeUsedForBestFit(), 30);
+  small.resizeTextMaxSize = 60;
+  EXPECT_EQ(small.fontSizeUsedForBestFit(), 60);
+}
+
+// What is drawn is what was measured, on a canvas at half the reference size too: the fitted
+// text's pixels lie inside its rectangle, on as many lines as laid out.
+TEST_F(UiTextTest, AFittedTextIsDrawnInsideItsRectangleAtAnyCanvasScale) {
+  for (bool half : {false, true}) {
+    SCOPED_TRACE(half ? "half scale" : "one to one");
+    canvas->scaleMode = half ? CanvasScaleMode::ScaleWithScreenSize : CanvasScaleMode::ConstantPixelSize;
+    ui::Text& t = makeText("Herzlichen Glückwunsch, du hast das Level abgeschlossen!", {300, 100},
+                           TextAnchor::MiddleCenter, 44);
+    t.resizeTextForBestFit = true;
+    const LitArea a = litPixels(frame(), 0);
+    ASSERT_FALSE(a.empty());
+    const float k = half ? 0.5f : 1.0f;
+    // The label spans x 170..469 and y 130..229 at one to one, about the middle (320, 180).
+    EXPECT_GE(a.minX, 320 - 150 * k - 1);
+    EXPECT_LE(a.maxX, 320 + 150 * k + 1);
+    EXPECT_GE(a.minY, 180 - 50 * k - 1);
+    EXPECT_LE(a.maxY, 180 + 50 * k + 1);
+    EXPECT_GT(a.height(), 1.6f * static_cast<float>(t.fontSizeUsedForBestFit()) * k) << "two lines or more";
+    t.gameObject().SetActive(false);
+  }
+}
+
+// A word wider than the box: best fit shrinks it while a size keeps it whole, and below the
+// least size (or without best fit) wrapping breaks it between letters rather than run past;
+// when even the broken word is too tall at the least size, it goes smaller still.
+TEST_F(UiTextTest, AWordTooLongForTheBoxIsShrunkThenBroken) {
+  const char* word = "Donaudampfschifffahrtsgesellschaft";
+  ui::Text& t = makeText(word, {200, 160}, TextAnchor::MiddleCenter, 40);
+  t.resizeTextForBestFit = true;
+  t.resizeTextMinSize = 8;
+  EXPECT_LT(t.fontSizeUsedForBestFit(), 40);
+  EXPECT_LE(t.renderedRect().width(), 200.5f);
+  EXPECT_EQ(TextService::instance().measure(word, TextStyle{t.fontSizeUsedForBestFit()}).lineCount, 1);
+
+  t.resizeTextMinSize = 30;  // whole, it would need about 12
+  EXPECT_EQ(t.fontSizeUsedForBestFit(), 30);
+  EXPECT_LE(t.renderedRect().width(), 200.5f);
+  EXPECT_GT(t.renderedRect().height(), 60.0f) << "broken over lines";
+
+  static_cast<RectTransform&>(t.transform()).setSizeDelta({200, 60});
+  EXPECT_LT(t.fontSizeUsedForBestFit(), 30) << "broken over lines, 30 is too tall for 60";
+  EXPECT_LE(t.renderedRect().width(), 200.5f);
+  EXPECT_LE(t.inkRect().height(), 60.5f);
+  static_cast<RectTransform&>(t.transform()).setSizeDelta({200, 160});
+
+  t.resizeTextForBestFit = false;
+  EXPECT_EQ(t.fontSizeUsedForBestFit(), 40);
+  EXPECT_LE(t.renderedRect().width(), 200.5f);
+  const LitArea a = litPixels(frame(), 0);
+  EXPECT_GE(a.minX, 219);
+  EXPECT_LE(a.maxX, 421);
+}
+
+// Texts of one BestFitGroup are set at one size: the smallest any of them needs alone.
+TEST_F(UiTextTest, ABestFitGroupSetsItsTextsAtTheSmallestSizeAnyNeeds) {
+  RectTransform& list = makeRect("Steps", canvas->transform(), {0, 0}, {400, 300});
+  const char* lines[] = {"Press anywhere and drag back to aim, then let go.", "Cut the ropes!"};
+  std::vector<ui::Text*> texts;
+  for (int i = 0; i < 2; ++i) {
+    ui::Text& t = makeText(lines[i], {260, 40}, TextAnchor::MiddleLeft, 28);
+    t.transform().SetParent(&list.transform(), false);
+    t.resizeTextForBestFit = true;
+    texts.push_back(&t);
+  }
+  const int longAlone = texts[0]->bestFitSizeAlone(), shortAlone = texts[1]->bestFitSizeAlone();
+  ASSERT_LT(longAlone, 28);
+  EXPECT_EQ(shortAlone, 28);
+  EXPECT_EQ(texts[1]->fontSizeUsedForBestFit(), 28) << "alone, each keeps its own size";
+
+  list.gameObject().AddComponent<ui::BestFitGroup>();
+  EXPECT_EQ(texts[0]->fontSizeUsedForBestFit(), longAlone);
+  EXPECT_EQ(texts[1]->fontSizeUsedForBestFit(), longAlone);
+  // A text hidden leaves the group's size to the others.
+  texts[0]->gameObject().SetActive(false);
+  EXPECT_EQ(texts[1]->fontSizeUsedForBestFit(), 28);
+}
+
 }  // namespace
 }  // namespace tw::test
