@@ -1859,6 +1859,118 @@ for _w, _fn in (("forest", bg_forest), ("desert", bg_desert)):
         return s.save()
     sprite(_plain)
 
+# =============================================================================================
+# Gibbet gadgets: the cannon and the 36 frames of its blast (the teleport and the trigger button
+# are with the Gibbet props above).
+
+@sprite
+def cannon():
+    s = Sprite("cannon", W)
+    # An iron barrel on a wooden carriage; the mouth is at (0.62, 0.3), it fires along +x.
+    # Pivot: between the wheels on the ground.
+    shaded(s, rrect_pts(-0.45, 0.0, 0.8, 0.22, 0.05), "wood",
+           [lambda: s.rect(-0.43, 0.0, 0.76, 0.07, "wood.shade", ol=False)])
+    barrel = [(-0.42, 0.16), (-0.42, 0.44), (0.56, 0.4), (0.56, 0.2)]
+    shaded(s, rounded(barrel, 0.06), "metal.shade",
+           [lambda: s.poly(rounded([(-0.36, 0.34), (0.5, 0.33), (0.5, 0.37), (-0.36, 0.39)], 0.02),
+                           "metal", ol=False)])
+    shaded(s, rrect_pts(0.52, 0.16, 0.1, 0.28, 0.04), "metal.shade")
+    s.circle((-0.46, 0.3), 0.07, "metal.shade")
+    for x in (-0.22, 0.18):
+        s.circle((x, 0.1), 0.12, "wood")
+        s.circle((x, 0.1), 0.035, "metal", ol=WI)
+    return s.save()
+
+
+@sprite
+def teleport_glow():
+    # The teleport's second idle frame: the swirl turned on and the sparkles moved.
+    s = Sprite("teleport_glow", W)
+    s.ellipse((0, 0), 0.25, 0.45, "teleport")
+    s.ellipse((0, 0), 0.2, 0.38, "teleport.light", ol=False)
+    s.ellipse((0, 0), 0.15, 0.31, "teleport.shade", ol=False)
+    s.ellipse((0, 0), 0.095, 0.24, "teleport.core", ol=False)
+    for k in range(3):
+        s.arc((0, 0.0), 0.1 + 0.035 * k, 100 + 120 * k, 190 + 120 * k, 0.022, "white/cc")
+    for (x, y, r) in ((-0.29, 0.3, 0.04), (0.31, -0.2, 0.05), (-0.25, -0.39, 0.03)):
+        s.poly(star_pts(x, y, r, r * 0.4, 4, 90), "white")
+    return s.save()
+
+
+@sprite
+def teleport_flash():
+    # The moment the bow goes through: the mouth blazes open in a ring of sparkles.
+    s = Sprite("teleport_flash", W)
+    s.ellipse((0, 0), 0.27, 0.47, "teleport.light")
+    s.ellipse((0, 0), 0.2, 0.38, "white", ol=False)
+    s.ellipse((0, 0), 0.11, 0.24, "teleport.light", ol=False)
+    for i in range(8):
+        a = math.radians(22.5 + 45 * i)
+        x, y = math.cos(a) * 0.36, math.sin(a) * 0.56
+        s.poly(star_pts(x, y, 0.06, 0.024, 4, 90), "white", ol=WI)
+    return s.save()
+
+
+@sprite
+def teleport_used():
+    # A spent teleport: the mouth closed to a dim slit, no sparkles.
+    s = Sprite("teleport_used", W)
+    s.ellipse((0, 0), 0.25, 0.45, "teleport.shade")
+    s.ellipse((0, 0), 0.17, 0.35, "teleport.core", ol=False)
+    s.ellipse((0, 0), 0.04, 0.25, "teleport.shade", ol=False)
+    return s.save()
+
+
+BLAST_FRAMES = 36
+
+
+def draw_blast_frame(s, k):
+    """Frame k of 36: a flash that swells into a fireball, which burns down into smoke that
+    rises, spreads and fades."""
+    t = k / (BLAST_FRAMES - 1)
+    def burst(r, spikes=16, inner=0.62):
+        return [(math.cos(math.radians(a + 7 * k)) * r * (1.0 if i % 2 == 0 else inner),
+                 math.sin(math.radians(a + 7 * k)) * r * (1.0 if i % 2 == 0 else inner))
+                for i, a in enumerate(range(0, 360, 360 // spikes))]
+    if k < 6:  # the flash
+        r = 0.18 + 0.09 * k
+        s.poly(rounded(burst(r), 0.02), "blast.hot")
+        s.poly(rounded(burst(r * 0.7, inner=0.7), 0.02), "blast", ol=False)
+        s.circle((0, 0), r * 0.38, "white", ol=False)
+        return
+    if k >= 12:  # the smoke, rising and spreading, drawn under what is left of the fire
+        u = (k - 12) / 23
+        rise = 0.5 * u
+        size = 0.9 + 1.1 * min(1.0, (k - 12) / 14)
+        # It billows out until frame 26, then thins away into small wisps.
+        thin = 1.0 if k < 26 else 1.0 - 0.7 * (k - 25) / 10
+        base = [(-0.3, 0.05, 0.24), (0.3, 0.0, 0.22), (0.0, 0.2, 0.28), (-0.15, -0.12, 0.22),
+                (0.17, -0.12, 0.2)]
+        puffs = [(x * size, y * size + rise, r * size * thin) for (x, y, r) in base]
+        s.blob(puffs, "smoke")
+        for (x, y, r) in puffs:
+            s.circle((x + r * 0.12, y - r * 0.3), r * 0.55, "smoke.shade", ol=False)
+    if k < 26:  # the fireball, swelling then burning down
+        r = 0.7 + 0.25 * min(1.0, (k - 6) / 6) if k < 12 else 0.95 * (1 - (k - 12) / 14) + 0.05
+        s.poly(rounded(burst(r, inner=0.7), 0.03), "blast.hot")
+        s.poly(rounded(burst(r * 0.66, inner=0.72), 0.03), "blast", ol=False)
+        if k < 16:
+            s.circle((0, 0), r * 0.28 * (1 - (k - 6) / 12), "white", ol=False)
+    if 12 <= k < 30:  # sparks flying out
+        d = 0.6 + 0.04 * (k - 12)
+        for i in range(6):
+            ang = math.radians(30 + 60 * i + 3 * k)
+            r = 0.05 * (1 - (k - 12) / 18) + 0.02
+            s.poly(star_pts(math.cos(ang) * d, math.sin(ang) * d, r, r * 0.45, 4, 90), "gold.light", ol=WI)
+
+
+for _k in range(BLAST_FRAMES):
+    def _blast_frame(k=_k):
+        s = Sprite(f"cannon_blast_{k + 1:02d}", W)
+        draw_blast_frame(s, k)
+        return s.save()
+    sprite(_blast_frame)
+
 
 def main(argv):
     if len(argv) > 1:
