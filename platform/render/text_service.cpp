@@ -64,6 +64,9 @@ bool isArabic(char32_t c) {
   return in(c, 0x0600, 0x06FF) || in(c, 0x0750, 0x077F) || in(c, 0x0870, 0x08FF) ||
          in(c, 0xFB50, 0xFDFF) || in(c, 0xFE70, 0xFEFF);
 }
+bool isDigit(char32_t c) {
+  return c >= '0' && c <= '9';
+}
 bool isKana(char32_t c) {
   return in(c, 0x3040, 0x30FF) || in(c, 0x31F0, 0x31FF) || in(c, 0xFF66, 0xFF9F);
 }
@@ -183,17 +186,54 @@ class LineShaper {
     Line line;
     line.text = std::string(text);
     const auto cps = decode(text);
-    std::vector<Run> logical;
+    // The first letter with a direction of its own sets the line's direction.
+    bool lineRtl = false;
+    for (const auto& cp : cps) {
+      if (!isNeutral(cp.c)) {
+        lineRtl = isArabic(cp.c);
+        break;
+      }
+    }
+    // The face of each character. In a right-to-left line, European digits form left-to-right
+    // runs of their own (a number keeps its digit order), and the blanks and punctuation after a
+    // left-to-right run take the line's direction unless more left-to-right text follows them,
+    // so "المستوى 10" shows the number to the left of the word, with one space between.
+    std::vector<FontFace> faces(cps.size());
     std::optional<FontFace> current;
-    std::optional<bool> lineRtl;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+      FontFace f = choose(cps[i].c, current);
+      if (lineRtl && isDigit(cps[i].c) && provides(FontFace::Latin, cps[i].c)) f = FontFace::Latin;
+      faces[i] = f;
+      current = f;
+    }
+    if (lineRtl) {
+      for (std::size_t i = 0; i < cps.size();) {
+        if (faces[i] != FontFace::Latin || !isNeutral(cps[i].c) || isDigit(cps[i].c)) {
+          ++i;
+          continue;
+        }
+        std::size_t j = i;
+        while (j < cps.size() && isNeutral(cps[j].c) && !isDigit(cps[j].c)) ++j;
+        const bool ltrFollows = j < cps.size() && faces[j] == FontFace::Latin;
+        bool arabicHasAll = true;
+        for (std::size_t k = i; k < j; ++k) arabicHasAll &= provides(FontFace::Arabic, cps[k].c);
+        if (i > 0 && !ltrFollows && arabicHasAll) {
+          for (std::size_t k = i; k < j; ++k) faces[k] = FontFace::Arabic;
+        }
+        i = j;
+      }
+    }
+    std::vector<Run> logical;
     bool hasKana = false, hasHangul = false, hasCyrillic = false, hasGreek = false;
-    std::size_t runBegin = 0;
-    auto close = [&](std::size_t end) {
-      if (!current || end <= runBegin) return;
+    std::size_t first = 0;
+    auto close = [&](std::size_t last) {
+      if (last <= first) return;
+      const std::size_t begin = cps[first].begin;
+      const std::size_t end = last < cps.size() ? cps[last].begin : text.size();
       Run r;
-      r.face = *current;
+      r.face = faces[first];
       r.font = fontOf(r.face);
-      r.text = std::string(text.substr(runBegin, end - runBegin));
+      r.text = std::string(text.substr(begin, end - begin));
       r.rtl = r.face == FontFace::Arabic;
       if (r.face == FontFace::Arabic)
         r.script = "Arab";
@@ -206,20 +246,17 @@ class LineShaper {
       logical.push_back(std::move(r));
       hasKana = hasHangul = hasCyrillic = hasGreek = false;
     };
-    for (const auto& cp : cps) {
-      FontFace f = choose(cp.c, current);
-      if (!current || f != *current) {
-        close(cp.begin);
-        current = f;
-        runBegin = cp.begin;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+      if (i > first && faces[i] != faces[first]) {
+        close(i);
+        first = i;
       }
-      hasKana |= isKana(cp.c);
-      hasHangul |= isHangul(cp.c);
-      hasCyrillic |= isCyrillic(cp.c);
-      hasGreek |= isGreek(cp.c);
-      if (!lineRtl && !isNeutral(cp.c)) lineRtl = isArabic(cp.c);
+      hasKana |= isKana(cps[i].c);
+      hasHangul |= isHangul(cps[i].c);
+      hasCyrillic |= isCyrillic(cps[i].c);
+      hasGreek |= isGreek(cps[i].c);
     }
-    close(text.size());
+    close(cps.size());
     for (Run& r : logical) {
       if (!r.font) continue;
       prepare(r);
@@ -227,7 +264,7 @@ class LineShaper {
       if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) == 0) r.width = w;
       line.width += r.width;
     }
-    if (lineRtl.value_or(false)) std::reverse(logical.begin(), logical.end());
+    if (lineRtl) std::reverse(logical.begin(), logical.end());
     line.runs = std::move(logical);
     return line;
   }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tw::test {
 namespace {
@@ -174,13 +176,26 @@ TEST_F(TextTest, ArabicIsJoinedAndRunsRightToLeft) {
   }
   EXPECT_GT(tallestX, img->width * 3 / 4) << "alef at x " << tallestX << " of " << img->width;
 
-  // In a right-to-left line a Latin word keeps its own order and sits where it was written.
-  const auto mixedLines = text.runs("في ABC الماء", style);
-  const auto& mixed = mixedLines.at(0);
-  ASSERT_EQ(mixed.size(), 3u);
-  EXPECT_EQ(mixed[0].face, FontFace::Arabic);  // visually first (leftmost): the last words
-  EXPECT_EQ(mixed[1].text, "ABC ");
-  EXPECT_FALSE(mixed[1].rightToLeft);
+  // In a right-to-left line Latin words and numbers keep their own order and sit where they were
+  // written; the blanks between them and the Arabic take the line's direction, and the blanks
+  // inside a left-to-right stretch stay in it. Runs are listed in visual order (leftmost first).
+  struct Case {
+    const char* text;
+    std::vector<std::pair<std::string, bool>> runs;  // text, right to left
+  };
+  const Case cases[] = {
+      {"في ABC الماء", {{" الماء", true}, {"ABC", false}, {"في ", true}}},
+      {"المستوى 10", {{"10", false}, {"المستوى ", true}}},
+      {"في Forest World الماء", {{" الماء", true}, {"Forest World", false}, {"في ", true}}},
+      {"النجوم: 3/10", {{"3/10", false}, {"النجوم: ", true}}},
+  };
+  for (const Case& c : cases) {
+    const auto lines = text.runs(c.text, style);
+    ASSERT_EQ(lines.size(), 1u) << c.text;
+    std::vector<std::pair<std::string, bool>> got;
+    for (const auto& r : lines[0]) got.emplace_back(r.text, r.rightToLeft);
+    EXPECT_EQ(got, c.runs) << c.text;
+  }
 }
 
 TEST_F(TextTest, LinesBreakAtNewlinesAndWrapToAWidth) {
