@@ -108,7 +108,7 @@ TEST(SolutionReplayTest, ALevelStartedByItsBuildIndexKeepsItsStarsAsThatLevel) {
   // A scene that is not a level leaves the counter where a fresh process has it.
   app::resetProcessState();
   PlayerPrefs::openInMemory();
-  { app::Session menu(runner.assets(), app::FirstScene{12, {}}); }
+  { app::Session menu(runner.assets(), app::FirstScene{std::nullopt, "Main Menu_Gibbet"}); }
   EXPECT_EQ(LevelsHandler_Gibbet::level, 1);
 }
 
