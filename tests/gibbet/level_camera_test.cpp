@@ -20,7 +20,7 @@
 namespace tw::test {
 namespace {
 
-constexpr int kLevels = 10;
+constexpr int kLevels = 16;
 
 struct ScreenShape {
   const char* name;

@@ -9,13 +9,14 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/hinge_joint_2d.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 
 #include <cmath>
 
 namespace tw::test {
 namespace {
 
-constexpr int kLevels = 10;
+constexpr int kLevels = 16;
 
 class GibbetLevelsTest : public GibbetTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -86,12 +87,27 @@ TEST_P(GibbetLevelsTest, TheLevelHoldsWhatItsNumbersSay) {
   }
 }
 
+// A victim's height above what its rope hangs from: the world, or the moving anchor (a
+// trolley, a lift) its rope's hinge connects to.
+float hangingHeight(Victim& v) {
+  float y = v.transform().position().y;
+  for (Transform* child : v.transform().children()) {
+    if (!child->gameObject().CompareTag("Rope")) continue;
+    auto* hinge = child->gameObject().GetComponent<HingeJoint2D>();
+    if (!hinge) continue;
+    if (Rigidbody2D* anchor = hinge->connectedBody().get()) {
+      return y - anchor->transform().position().y;
+    }
+  }
+  return y;
+}
+
 TEST_P(GibbetLevelsTest, VictimsHangWhereTheyArePlaced) {
   std::vector<std::pair<Victim*, float>> start;
-  for (Victim* v : victims()) start.emplace_back(v, v->transform().position().y);
+  for (Victim* v : victims()) start.emplace_back(v, hangingHeight(*v));
   seconds(2.0f);
   for (auto [v, y] : start) {
-    EXPECT_NEAR(v->transform().position().y, y, 0.15f) << v->gameObject().name();
+    EXPECT_NEAR(hangingHeight(*v), y, 0.15f) << v->gameObject().name();
     EXPECT_FALSE(v->isDead);
   }
 }
