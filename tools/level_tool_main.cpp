@@ -93,7 +93,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& scenes = library->buildScenes();
-  std::vector<int> levels = chosen.empty() ? tw::tools::gibbetLevels(scenes) : chosen;
+  std::vector<int> levels;
+  for (int index : chosen.empty() ? tw::tools::gibbetLevels(scenes) : chosen) {
+    if (std::find(levels.begin(), levels.end(), index) == levels.end()) levels.push_back(index);
+  }
   for (int index : levels) {
     if (index < 0 || index >= static_cast<int>(scenes.size())) {
       std::fprintf(stderr, "tarnwick-levels: no build index %d (the list has %zu scenes)\n", index,
