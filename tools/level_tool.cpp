@@ -191,6 +191,7 @@ nlohmann::json toJson(const LevelReport& r) {
           {"arrowAvailable", r.arrowAvailable},
           {"clearable", r.clearable},
           {"fewest", r.fewest},
+          {"fewestChecked", r.fewestChecked},
           {"stars", r.stars},
           {"threeStars", r.threeStars},
           {"timed", r.timed},
@@ -216,6 +217,7 @@ LevelReport reportFromJson(const nlohmann::json& j) {
   r.arrowAvailable = j.at("arrowAvailable");
   r.clearable = j.at("clearable");
   r.fewest = j.at("fewest");
+  r.fewestChecked = j.at("fewestChecked");
   r.stars = j.at("stars");
   r.threeStars = j.at("threeStars");
   r.timed = j.at("timed");
@@ -280,10 +282,28 @@ LevelReport analyseLevel(const GibbetLevelRunner& runner, int buildIndex,
       r.stars = solution->stars;
       // The search keeps the shot that rescues the most; one grid drag that clears at once
       // shows one arrow is enough.
-      if (r.fewest > 1 && r.gridClears > 0) {
+      bool oneClears = r.gridClears > 0;
+      // On a timed level a single arrow may clear it at a later press only.
+      for (int delay :
+           r.timed&& r.fewest > 1 && !oneClears ? o.solver.pressDelays : std::vector<int>{}) {
+        if (delay == 0) continue;
+        for (float pull : o.gridPulls) {
+          for (int i = 0; i <= n && !oneClears; ++i) {
+            const float angle = o.gridMinAngle + static_cast<float>(i) * o.gridAngleStep;
+            const RunResult shot = runner.play(
+                buildIndex, {aimedShot(kFirstPress + delay, o.solver.press, angle, pull)}, true);
+            ++r.runs;
+            oneClears = shot.cleared();
+          }
+        }
+        if (oneClears) break;
+      }
+      if (r.fewest > 1 && oneClears) {
         r.fewest = 1;
         r.stars = LevelStars::earned(r.arrowAvailable - 1);
       }
+      // One arrow is ruled out on the grid; three or more is only the best the search found.
+      r.fewestChecked = r.fewest <= 2;
       r.threeStars = r.arrowAvailable - r.fewest >= 2;
     }
 

@@ -46,7 +46,10 @@ struct LevelReport {
   int victims = 0;
   int arrowAvailable = 0;
   bool clearable = false;
-  int fewest = 0;           // arrows of the best clear found; 0 when not clearable
+  int fewest = 0;  // arrows of the best clear found; 0 when not clearable
+  // Fewer arrows were ruled out: true for 1, and for 2 when no drag of the grid (at every press
+  // time the solver tries, on a timed level) clears the level at once.
+  bool fewestChecked = false;
   int stars = 0;            // stars of that clear
   bool threeStars = false;  // arrowAvailable - fewest >= 2
   bool timed = false;

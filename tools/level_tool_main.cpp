@@ -177,11 +177,13 @@ int main(int argc, char** argv) {
       continue;
     }
     if (!r.clearable || !r.threeStars) allGood = false;
+    const std::string fewest = !r.clearable      ? "-"
+                               : r.fewestChecked ? std::to_string(r.fewest)
+                                                 : std::to_string(r.fewest) + "?";
     std::string movers;
     for (const auto& m : r.movers) movers += (movers.empty() ? "" : ",") + m;
     std::printf("%-*s %-8d %-9s %-7s %-7d %-6s %-9s %-9s %-7.2f %s\n", width, r.scene.c_str(),
-                r.victims, r.clearable ? "yes" : "NO",
-                r.clearable ? std::to_string(r.fewest).c_str() : "-", r.arrowAvailable,
+                r.victims, r.clearable ? "yes" : "NO", fewest.c_str(), r.arrowAvailable,
                 r.threeStars ? "yes" : "no", percent(r.progressShare).c_str(),
                 percent(r.timingShare).c_str(), r.seconds, movers.empty() ? "-" : movers.c_str());
   }

@@ -101,11 +101,14 @@ TEST(LevelToolTest, FixtureLevelsGetTheVerdictsTheirLayoutsCallFor) {
     ASSERT_TRUE(r.loaded) << r.error;
     EXPECT_EQ(r.clearable, c.clearable);
     EXPECT_EQ(r.fewest, c.fewest);
+    EXPECT_EQ(r.fewestChecked, c.clearable) << "one and two arrows are checked counts";
     EXPECT_EQ(r.arrowAvailable, c.arrows);
     EXPECT_EQ(r.threeStars, c.threeStars);
     EXPECT_FALSE(r.timed) << "nothing moves";
     EXPECT_EQ(r.timingShare, -1.0);
-    if (!c.clearable) EXPECT_EQ(r.gridProgress, 0) << "no grid drag cuts the rope either";
+    if (!c.clearable) {
+      EXPECT_EQ(r.gridProgress, 0) << "no grid drag cuts the rope either";
+    }
   }
 }
 
