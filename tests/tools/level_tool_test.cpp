@@ -234,6 +234,26 @@ TEST(LevelToolTest, TheProgramChecksLevelsInParallelAndWritesItsJson) {
   EXPECT_EQ(doc["nearCopies"][0]["first"], 0);
   EXPECT_EQ(doc["nearCopies"][0]["second"], 2);
   EXPECT_GT(doc["seconds"].get<double>(), 0.0);
+
+  // The plot script draws the curve from that file: a PNG as wide as its three levels need.
+  const fs::path png = tmp / "curve.png";
+  const fs::path script = fs::path(TW_ASSET_DIR).parent_path() / "tools" / "level_plot.py";
+  const std::string plot = "python3 '" + script.string() + "' '" + json.string() + "' '" +
+                           png.string() + "' > '" + (tmp / "plot.txt").string() + "' 2>&1";
+  const int plotted = std::system(plot.c_str());
+  ASSERT_TRUE(WIFEXITED(plotted) && WEXITSTATUS(plotted) == 0) << readFile(tmp / "plot.txt");
+  const std::string bytes = readFile(png);
+  ASSERT_GT(bytes.size(), 33u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) |
+           (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
+  };
+  EXPECT_GE(be32(16), 300u) << "width";
+  EXPECT_GE(be32(20), 400u) << "height";
 }
 
 }  // namespace
