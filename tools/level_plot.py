@@ -106,6 +106,8 @@ def plot(levels: list[dict]) -> Canvas:
     n = max(1, len(levels))
     left, right = 90, 30
     step = max(12, min(80, 1100 // n))
+    # Wide enough for the lettering however few levels there are.
+    step = max(step, (900 - left - right) // n)
     w = left + right + step * n
     top_h, bottom_h = 220, 220
     y_top, y_bottom = 60, 60 + top_h + 100
@@ -141,7 +143,7 @@ def plot(levels: list[dict]) -> Canvas:
             colour = DARK if lv["threeStars"] else RED
             c.rect(xc - bar / 4, ya(lv["fewest"]), xc + bar / 4, ya(0), colour)
         else:
-            c.text(xc, ya(0) - 20, "X", RED, anchor="centre")
+            c.text(xc, ya(0) - 32, "X", RED, scale=4, anchor="centre")
         num = int(lv["scene"]) if str(lv["scene"]).isdigit() else i + 1
         if num % label_every == 0 or label_every == 1:
             c.text(xc, y_top + top_h + 8, str(lv["scene"]), anchor="centre")
