@@ -103,6 +103,18 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
   return r;
 }
 
+// Frames without an arrow in the air after which a shot's outcome is known: longer than an
+// automatic bow's delay between a hit and its own arrow (0.05 s).
+constexpr int kQuietFrames = 6;
+
+bool anyArrowFlying() {
+  for (GameObject* object : SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
+    if (!object->activeInHierarchy()) continue;
+    if (Arrow* a = object->GetComponent<Arrow>(); a && a->isFiring) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 RunResult GibbetLevelRunner::play(int buildIndex, const std::vector<Shot>& shots,
@@ -112,6 +124,7 @@ RunResult GibbetLevelRunner::play(int buildIndex, const std::vector<Shot>& shots
     return runLevel(assets_, buildIndex, std::move(script), frames, {}, screenWidth, screenHeight);
   const int fire = shots.empty() ? 1 : shots.back().fireFrame();
   Ref<GameObject> fired;
+  int quietSince = -1;
   auto watch = [&](int frame) {
     GIBBET::GameManager* manager = GIBBET::GameManager::instance.get();
     if (manager->state == GameState::Success || manager->state == GameState::Fail) return true;
@@ -123,11 +136,19 @@ RunResult GibbetLevelRunner::play(int buildIndex, const std::vector<Shot>& shots
       fired = bowManager ? bowManager->arrow : Ref<GameObject>{};
       return !fired;
     }
+    if (frame >= fire + flightLimit) return true;
     GameObject* arrow = fired.get();
-    if (!arrow || !arrow->activeInHierarchy()) return true;
-    Arrow* flying = arrow->GetComponent<Arrow>();
-    if (!flying || !flying->isFiring) return true;
-    return frame >= fire + flightLimit;
+    Arrow* own = arrow && arrow->activeInHierarchy() ? arrow->GetComponent<Arrow>() : nullptr;
+    if (own && own->isFiring) return false;
+    // The shot's own arrow is done; what it set off (an automatic bow fires its arrow a moment
+    // after the hit) may still cut a rope, so the run ends only once no arrow is in the air
+    // for a few frames.
+    if (anyArrowFlying()) {
+      quietSince = -1;
+      return false;
+    }
+    if (quietSince < 0) quietSince = frame;
+    return frame >= quietSince + kQuietFrames;
   };
   return runLevel(assets_, buildIndex, std::move(script), fire + flightLimit + 1, watch,
                   screenWidth, screenHeight);
