@@ -148,6 +148,13 @@ TEST(LevelToolTest, RealLevelsStaticAndTimed) {
   EXPECT_GT(five.timingWorks, 0);
   EXPECT_LT(five.timingWorks, five.timingTried);
 
+  // Level 14's two bottles can only be cut by the automatic bow's arrow, which flies after the
+  // player's own arrow has stopped: one arrow clears it.
+  const tools::LevelReport fourteen = tools::analyseLevel(runner, 14);
+  ASSERT_TRUE(fourteen.clearable) << fourteen.error;
+  EXPECT_EQ(fourteen.fewest, 1);
+  EXPECT_TRUE(fourteen.threeStars);
+
   // The showcase is no Gibbet level: reported, not thrown.
   const tools::LevelReport showcase =
       tools::analyseLevel(runner, runner.assets()->buildIndexOf("Showcase"));
