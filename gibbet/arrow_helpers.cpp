@@ -110,6 +110,22 @@ void fire(tw::GameObject* arrow, float force) {
   if (Arrow* a = arrow->GetComponent<Arrow>()) a->Fire(force);
 }
 
+// A single bow's shot: the arrow is made at once with its box collider off, so that it does not
+// strike the bow's own parts while it waits, ...
+tw::GameObject* loadArrow(tw::Component& bow, const tw::Template& arrowTemplate) {
+  tw::GameObject* created = makeArrow(bow, arrowTemplate, false);
+  if (created) flipBoxCollider(*created);
+  return created;
+}
+
+// ... and launched a moment later with the collider back on (nothing when it is gone by then).
+void releaseArrow(const tw::Ref<tw::GameObject>& loaded, float force) {
+  if (tw::GameObject* created = loaded.get()) {
+    fire(created, force);
+    flipBoxCollider(*created);
+  }
+}
+
 // Before the first frame of a single bow: the levels where it turns, and its swing time.
 void setUpTurning(bool& rotate, float& rotateTime) {
   if (arrow_helpers::turnsOnLevel(level())) rotate = true;
@@ -231,18 +247,13 @@ void ArrowHelper::Damage() {
   if (!armed(*this)) return;
   setCircle(*this, false);
   hideSprite(*this);
-  tw::GameObject* created = makeArrow(*this, arrow, false);
-  obj = created;
-  if (created) flipBoxCollider(*created);
+  obj = loadArrow(*this, arrow);
   StartCoroutine(fireLater());
 }
 
 tw::Routine ArrowHelper::fireLater() {
   co_await tw::Wait(kFireDelay);
-  if (tw::GameObject* created = obj.get()) {
-    fire(created, fireForce);
-    flipBoxCollider(*created);
-  }
+  releaseArrow(obj, fireForce);
   tw::Destroy(&gameObject());
 }
 
@@ -283,18 +294,13 @@ void ARROWHELPERNOTDESTROY::Damage() {
   collideractive = false;
   timerr = 0.0f;
   setCircle(*this, false);
-  tw::GameObject* created = makeArrow(*this, arrow, false);
-  obj = created;
-  if (created) flipBoxCollider(*created);
+  obj = loadArrow(*this, arrow);
   StartCoroutine(fireLater());
 }
 
 tw::Routine ARROWHELPERNOTDESTROY::fireLater() {
   co_await tw::Wait(kFireDelay);
-  if (tw::GameObject* created = obj.get()) {
-    fire(created, fireForce);
-    flipBoxCollider(*created);
-  }
+  releaseArrow(obj, fireForce);
   collideractive = true;
 }
 

@@ -33,12 +33,23 @@ void LevelsHandler_Gibbet::NextLevel() {
   if (LevelsHandler_Gibbet* handler = Instance.get()) handler->ShowLevel();
 }
 
+std::vector<int> LevelsHandler_Gibbet::levelsIn(const std::vector<std::string>& buildScenes) {
+  std::vector<int> levels;
+  for (std::size_t i = 1; i < buildScenes.size(); ++i) {
+    if (buildScenes[i] == std::to_string(i)) levels.push_back(static_cast<int>(i));
+  }
+  return levels;
+}
+
 int LevelsHandler_Gibbet::levelsInBuild() {
   tw::Engine* engine = tw::Engine::currentOrNull();
   tw::AssetLibrary* assets = engine ? engine->assets() : nullptr;
   if (!assets) return 0;
+  const std::vector<int> levels = levelsIn(assets->buildScenes());
   int count = 0;
-  while (assets->buildIndexOf(std::to_string(count + 1)) == count + 1) ++count;
+  while (count < static_cast<int>(levels.size()) &&
+         levels[static_cast<std::size_t>(count)] == count + 1)
+    ++count;
   return count;
 }
 

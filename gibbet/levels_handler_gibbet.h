@@ -6,6 +6,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
+#include <string>
 #include <vector>
 
 class LevelsHandler_Gibbet : public tw::Behaviour {
@@ -17,8 +18,11 @@ class LevelsHandler_Gibbet : public tw::Behaviour {
   // Advances the counter, then shows the next level object when a handler exists.
   static void NextLevel();
 
-  // The Gibbet levels in the build: the scenes "1", "2"... each at the build index of its name,
-  // counted up to the first that is missing.
+  // The Gibbet levels a build list holds, in ascending order: every N >= 1 whose scene at build
+  // index N is named N in decimal ("7" at index 7).
+  static std::vector<int> levelsIn(const std::vector<std::string>& buildScenes);
+  // The Gibbet levels in the running build: the scenes "1", "2"... each at the build index of
+  // its name, counted up to the first that is missing.
   static int levelsInBuild();
   // The level a player picks up from: the first level with no stored stars (not cleared yet),
   // no further than the highest open level ("levelReached", default 1); level 1 when every level

@@ -44,7 +44,7 @@ void LevelChoose::Awake() {
   starsData = LevelStars::readAll();
   levels_.clear();
   if (tw::Engine* engine = tw::Engine::currentOrNull(); engine && engine->assets()) {
-    levels_ = Scenes::gibbetLevels(engine->assets()->buildScenes());
+    levels_ = LevelsHandler_Gibbet::levelsIn(engine->assets()->buildScenes());
   }
   if (pager) dealPages();
 }

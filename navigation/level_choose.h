@@ -4,7 +4,7 @@
 // When the panel is created (the first time it is shown) it sets both Gibbet totals to 0, reads
 // the stored stars ("levelStars", 100 zeros when nothing is stored) into `starsData` (element N
 // holds the stars of level N and a missing element reads 0, IntArrayPrefs::elementAt), and takes
-// the Gibbet levels that exist from the build list (Scenes::gibbetLevels).
+// the Gibbet levels that exist from the build list (LevelsHandler_Gibbet::levelsIn).
 //
 // Paging with a `pager` (a ScrollSnapRect on a scroll view): the panel takes the level buttons
 // that the scene places under `Level` and deals them out on pages, made as children of the scroll

@@ -2,14 +2,6 @@
 
 namespace Scenes {
 
-std::vector<int> gibbetLevels(const std::vector<std::string>& buildScenes) {
-  std::vector<int> levels;
-  for (std::size_t i = 1; i < buildScenes.size(); ++i) {
-    if (buildScenes[i] == std::to_string(i)) levels.push_back(static_cast<int>(i));
-  }
-  return levels;
-}
-
 std::string slingshotLevel(int n) {
   return "LEVEL" + std::to_string(n);
 }

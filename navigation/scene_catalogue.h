@@ -30,10 +30,6 @@ inline constexpr std::string_view PrizeEntry = "Prize_Scene";
 inline constexpr std::string_view PrizeChoice = "Prize_Scene_1";
 inline constexpr std::string_view PrizeRegistration = "Prize_Scene_2";
 
-// The Gibbet levels a build list holds, in ascending order: every N >= 1 whose scene at build
-// index N is named N in decimal ("7" at index 7).
-std::vector<int> gibbetLevels(const std::vector<std::string>& buildScenes);
-
 // "LEVEL" + n: the scene of Slingshot level n.
 std::string slingshotLevel(int n);
 

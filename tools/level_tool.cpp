@@ -174,14 +174,6 @@ std::vector<NearCopy> nearCopies(const std::vector<std::pair<int, std::vector<Pi
   return found;
 }
 
-std::vector<int> gibbetLevels(const std::vector<std::string>& buildScenes) {
-  std::vector<int> levels;
-  for (std::size_t i = 1; i < buildScenes.size(); ++i) {
-    if (buildScenes[i] == std::to_string(i)) levels.push_back(static_cast<int>(i));
-  }
-  return levels;
-}
-
 nlohmann::json toJson(const LevelReport& r) {
   return {{"buildIndex", r.buildIndex},
           {"scene", r.scene},

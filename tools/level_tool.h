@@ -102,7 +102,4 @@ inline constexpr double kNearCopyDistance = 1.0;
 std::vector<NearCopy> nearCopies(const std::vector<std::pair<int, std::vector<Piece>>>& levels,
                                  double limit = kNearCopyDistance);
 
-// The Gibbet levels of a build list: the scenes named N at build index N (N >= 1).
-std::vector<int> gibbetLevels(const std::vector<std::string>& buildScenes);
-
 }  // namespace tw::tools

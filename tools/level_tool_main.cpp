@@ -9,6 +9,7 @@
 // room for three stars and has no near copy; 1 otherwise; 2 on a bad command line.
 #include "tools/level_tool.h"
 
+#include "gibbet/levels_handler_gibbet.h"
 #include "platform/scene/assets.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   }
   const auto& scenes = library->buildScenes();
   std::vector<int> levels;
-  for (int index : chosen.empty() ? tw::tools::gibbetLevels(scenes) : chosen) {
+  for (int index : chosen.empty() ? LevelsHandler_Gibbet::levelsIn(scenes) : chosen) {
     if (std::find(levels.begin(), levels.end(), index) == levels.end()) levels.push_back(index);
   }
   for (int index : levels) {

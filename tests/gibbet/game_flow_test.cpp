@@ -5,6 +5,7 @@
 #include "core/level_stars.h"
 #include "support/temp_folder.h"
 #include "gibbet/gad_script.h"
+#include "gibbet/levels_handler_gibbet.h"
 #include "navigation/scene_catalogue.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/scene/scene_manager.h"
@@ -107,7 +108,7 @@ TEST_F(GameFlowTest, FromTheSplashThroughTheMenuToTheSecondLevel) {
   EXPECT_NE(GameObject::Find("Canvas/LevelPanel/Strip/Pages/Page 1/2/Number"), nullptr) << "level 2 is open";
   EXPECT_EQ(GameObject::Find("Canvas/LevelPanel/Strip/Pages/Page 1/3/Number"), nullptr);
   steps(1);
-  const auto levels = Scenes::gibbetLevels(engine->assets()->buildScenes());
+  const auto levels = LevelsHandler_Gibbet::levelsIn(engine->assets()->buildScenes());
   EXPECT_EQ(GameObject::Find("Canvas/LevelPanel/Totals/Stars")->GetComponent<ui::Text>()->text,
             "1/" + std::to_string(levels.size()))
       << "the three-star clear of level 1 is one perfect level of all the levels";

@@ -1,83 +1,22 @@
 // The back key on the shipped menu screens: the Gibbet main menu and its level select, the hub
 // and the how-to-play screen, and where the how-to-play OK leads.
-#include "core/global.h"
+#include "navigation_fixture.h"
+
 #include "core/level_stars.h"
-#include "gibbet/levels_handler_gibbet.h"
-#include "navigation/level_choose.h"
-#include "platform/analytics/analytics.h"
-#include "platform/input/input_event.h"
-#include "platform/input/input_state.h"
-#include "platform/input/input_system.h"
-#include "platform/scene/application.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/scene_manager.h"
 #include "platform/scene/time.h"
-#include "platform/scene/type_registry.h"
-#include "platform/store/player_prefs.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 namespace tw::test {
 namespace {
 
-class MenuBackKeyTest : public ::testing::Test {
+// The shipped scenes, with the navigation fixture's fresh store and shared state.
+class MenuBackKeyTest : public NavigationTest {
  protected:
-  void SetUp() override {
-    PlayerPrefs::openInMemory();
-    Analytics::clear();
-    Application::clearQuitRequest();
-    LevelsHandler_Gibbet::level = 1;
-    LevelChoose::starsData.clear();
-    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
-  }
-  void TearDown() override {
-    engine.reset();
-    Application::clearQuitRequest();
-    LevelsHandler_Gibbet::level = 1;
-  }
-  void start(const std::string& scene) {
-    engine->loadSceneNow(scene);
-    frames(1);
-  }
-  void frames(int n = 1) {
-    for (int i = 0; i < n; ++i) engine->step(1.0f / 60.0f);
-  }
-  void push(const InputEvent& e) { engine->system<InputSystem>()->state().push(e); }
-  void back() {
-    push(InputEvent::keyDown(KeyCode::Escape));
-    frames();
-    push(InputEvent::keyUp(KeyCode::Escape));
-    frames();
-  }
-  // A tap on the middle of a shown interface element, as a player makes it.
-  void tap(const std::string& path) {
-    GameObject* o = GameObject::Find(path);
-    ASSERT_NE(o, nullptr) << path << " is not shown";
-    auto* r = dynamic_cast<RectTransform*>(&o->transform());
-    ASSERT_NE(r, nullptr) << path;
-    Canvas::ForceUpdateCanvases();
-    auto corners = r->worldCorners();
-    const Vec2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    push(InputEvent::mouseMove(at));
-    frames();
-    push(InputEvent::mouseDown(0, at));
-    frames();
-    push(InputEvent::mouseUp(0, at));
-    frames();
-  }
-  std::string scene() const { return engine->activeScene().name(); }
+  std::string assetFolder() const override { return TW_ASSET_DIR; }
+  void tap(const std::string& path) { clickOn(path); }
+  std::string scene() const { return activeScene(); }
   static bool shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
-
-  std::unique_ptr<Engine> engine;
 };
 
 TEST_F(MenuBackKeyTest, InTheGibbetMenuTheLevelSelectGoesBackToTheMenuAndTheMenuQuits) {

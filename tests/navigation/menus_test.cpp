@@ -5,6 +5,7 @@
 #include "navigation/go_to_main_menu.h"
 #include "navigation/main_menu_ui.h"
 #include "navigation/menuctrl.h"
+#include "gibbet/levels_handler_gibbet.h"
 #include "navigation/scene_catalogue.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -348,7 +349,7 @@ TEST(SceneCatalogue, TheGibbetLevelsAreTheBuildIndexesThatHoldTheirOwnNumber) {
       {{}, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Scenes::gibbetLevels(c.build), c.levels);
+    EXPECT_EQ(LevelsHandler_Gibbet::levelsIn(c.build), c.levels);
   }
 }
 

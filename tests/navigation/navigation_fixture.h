@@ -55,9 +55,10 @@ class NavigationTest : public ::testing::Test {
     LevelsHandler_Gibbet::level = 1;
     LevelChoose::starsData.clear();
     SceneLoader::Instance = nullptr;
-    engine = std::make_unique<Engine>(
-        std::make_shared<AssetLibrary>(std::string(TW_TEST_FIXTURES) + "/navigation"));
+    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(assetFolder()));
   }
+  // The scenes the engine loads: the navigation fixtures, unless a test plays the shipped ones.
+  virtual std::string assetFolder() const { return std::string(TW_TEST_FIXTURES) + "/navigation"; }
   void TearDown() override {
     engine.reset();
     AudioListener::pause = false;
@@ -90,8 +91,15 @@ class NavigationTest : public ::testing::Test {
     return *c;
   }
 
-  // The pointer, one event per frame, in screen pixels.
+  // The pointer and keys, one event per frame, in screen pixels.
   void push(const InputEvent& e) { engine->system<InputSystem>()->state().push(e); }
+  // One press and release of the back key, a frame each.
+  void back() {
+    push(InputEvent::keyDown(KeyCode::Escape));
+    frames();
+    push(InputEvent::keyUp(KeyCode::Escape));
+    frames();
+  }
   void click(Vec2 at) {
     push(InputEvent::mouseMove(at));
     frames();
