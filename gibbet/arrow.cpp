@@ -81,6 +81,18 @@ void Arrow::bootlesToNormal() {
   }
 }
 
+void Arrow::passArrowsInFlight(Arrow* twin) {
+  tw::Collider2D* own = GetComponent<tw::BoxCollider2D>();
+  if (!own) return;
+  for (tw::GameObject* object : tw::SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
+    Arrow* other = object->GetComponent<Arrow>();
+    if (!other || other == this || (!other->isFiring && other != twin)) continue;
+    if (tw::Collider2D* box = other->GetComponent<tw::BoxCollider2D>()) {
+      tw::Physics2D::IgnoreCollision(*own, *box);
+    }
+  }
+}
+
 void Arrow::DestroyArrow() {
   gameObject().SetActive(false);
 }

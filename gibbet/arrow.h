@@ -8,6 +8,8 @@
 // is hidden 1 s later ("DestroyArrow"). On levels 49 and 50 a stuck arrow stays solid.
 // While it sits on the bow or flies, the first "rope" or "bottle" in front of it makes its
 // victim's face look frightened; 3 s after creation every face turns back ("bootlesToNormal").
+// An arrow launched by an automatic bow passes through the arrows that are in flight when it is
+// made (passArrowsInFlight), among them the one that set the bow off.
 #pragma once
 
 #include "platform/audio/audio_clip.h"
@@ -31,6 +33,8 @@ class Arrow : public tw::Behaviour {
   void DestroyArrow();
   void ArrowFinishCall();
   void bootlesToNormal();
+  // This arrow and every arrow now in flight (and `twin`, when given) pass through each other.
+  void passArrowsInFlight(Arrow* twin = nullptr);
 
   void Awake() override;
   void Update() override;

@@ -102,6 +102,8 @@ tw::GameObject* makeArrow(tw::Component& bow, const tw::Template& arrowTemplate,
   created->transform().setLocalScale({own.x * size.x / kOrdinaryArrow.x,
                                       own.y * size.y / kOrdinaryArrow.y,
                                       own.z * size.z / kOrdinaryArrow.z});
+  // Made where the arrow that set the bow off is still passing: the two must not meet.
+  if (Arrow* a = created->GetComponent<Arrow>()) a->passArrowsInFlight();
   return created;
 }
 
@@ -333,7 +335,11 @@ void ArrowHelper2::Damage() {
   hideSprite(*this);
   obj = makeArrow(*this, arrow, true);
   tw::GameObject* backwards = makeArrow(*this, arrow, true);
-  if (backwards) backwards->transform().Rotate(180.0f);
+  if (backwards) {
+    backwards->transform().Rotate(180.0f);
+    Arrow* twin = obj ? obj->GetComponent<Arrow>() : nullptr;
+    if (Arrow* a = backwards->GetComponent<Arrow>(); a && twin) a->passArrowsInFlight(twin);
+  }
   obj2 = backwards;
   StartCoroutine(fireLater());
 }

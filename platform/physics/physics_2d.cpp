@@ -89,6 +89,15 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
   return s && !s->layersCollide(a, b);
 }
 
+void Physics2D::IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore) {
+  if (PhysicsSystem* s = PhysicsSystem::current()) s->setPairCollides(a, b, !ignore);
+}
+
+bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {
+  PhysicsSystem* s = PhysicsSystem::current();
+  return s && !s->pairCollides(a, b);
+}
+
 std::uint32_t Physics2D::GetLayerCollisionMask(int layer) {
   PhysicsSystem* s = PhysicsSystem::current();
   return s ? s->collisionMask(layer) : kAllLayers;

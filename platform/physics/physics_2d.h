@@ -62,6 +62,9 @@ struct Physics2D {
   // once, also for pairs that touch now, and holds until switched back.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
+  // These two colliders pass through each other (or touch again, with ignore = false).
+  static void IgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore = true);
+  static bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b);
   // The layers that layer `layer` collides with.
   static std::uint32_t GetLayerCollisionMask(int layer);
 

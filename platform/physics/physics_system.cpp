@@ -20,6 +20,12 @@ bool validLayer(int layer) {
   return layer >= 0 && layer < 32;
 }
 
+std::pair<std::uint64_t, std::uint64_t> pairOf(const Collider2D& a, const Collider2D& b) {
+  const std::uint64_t x = a.instanceId();
+  const std::uint64_t y = b.instanceId();
+  return x < y ? std::pair{x, y} : std::pair{y, x};
+}
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() {
@@ -75,6 +81,10 @@ void PhysicsSystem::objectsDestroyed(Engine&, const std::vector<GameObject*>& ob
         if (rb->world_) rb->world_->removeBody(*rb);
       } else if (auto* col = dynamic_cast<Collider2D*>(c.get())) {
         if (col->world_) col->world_->removeCollider(*col);
+        if (!ignoredPairs_.empty()) {
+          const std::uint64_t id = col->instanceId();
+          std::erase_if(ignoredPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
+        }
       } else if (auto* j = dynamic_cast<HingeJoint2D*>(c.get())) {
         if (j->world_) j->world_->removeJoint(*j);
       }
@@ -107,6 +117,17 @@ void PhysicsSystem::setLayersCollide(int a, int b, bool collide) {
 bool PhysicsSystem::layersCollide(int a, int b) const {
   if (!validLayer(a) || !validLayer(b)) return true;
   return (masks_[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+void PhysicsSystem::setPairCollides(const Collider2D& a, const Collider2D& b, bool collide) {
+  if (&a == &b) return;
+  const bool changed = collide ? ignoredPairs_.erase(pairOf(a, b)) > 0
+                               : ignoredPairs_.insert(pairOf(a, b)).second;
+  if (changed && world_) world_->refilter();
+}
+
+bool PhysicsSystem::pairCollides(const Collider2D& a, const Collider2D& b) const {
+  return ignoredPairs_.empty() || !ignoredPairs_.count(pairOf(a, b));
 }
 
 std::uint32_t PhysicsSystem::collisionMask(int layer) const {

@@ -19,12 +19,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 class b2World;
 
 namespace tw {
 
+class Collider2D;
 class PhysicsWorld;
 
 class PhysicsSystem : public EngineSystem {
@@ -51,6 +54,11 @@ class PhysicsSystem : public EngineSystem {
   bool layersCollide(int a, int b) const;
   std::uint32_t collisionMask(int layer) const;
 
+  // A pair of colliders that never touch each other, whatever their layers; the pair is
+  // forgotten when either of them is destroyed.
+  void setPairCollides(const Collider2D& a, const Collider2D& b, bool collide);
+  bool pairCollides(const Collider2D& a, const Collider2D& b) const;
+
   bool queriesHitTriggers = true;
   bool queriesStartInColliders = true;
 
@@ -66,6 +74,7 @@ class PhysicsSystem : public EngineSystem {
  private:
   Vec2 gravity_{0.0f, -9.81f};
   std::array<std::uint32_t, 32> masks_{};  // bit b of masks_[a]: layers a and b collide
+  std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs_;  // instance ids, smaller first
   std::uint64_t steps_ = 0;
   std::unique_ptr<PhysicsWorld> world_;
   const Scene* worldScene_ = nullptr;

@@ -1112,7 +1112,8 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* ca = colliderOf(a);
   Collider2D* cb = colliderOf(b);
   if (!ca || !cb) return true;
-  return system_.layersCollide(ca->gameObject().layer(), cb->gameObject().layer());
+  return system_.layersCollide(ca->gameObject().layer(), cb->gameObject().layer()) &&
+         system_.pairCollides(*ca, *cb);
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {

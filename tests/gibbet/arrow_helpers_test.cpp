@@ -99,6 +99,33 @@ TEST_F(ArrowHelpersTest, TwoArrowsCrossingTheBowWithinTheFiringDelayFireOneArrow
   }
 }
 
+TEST_F(ArrowHelpersTest, TheBowsArrowPassesTheArrowThatSetItOff) {
+  // A slow arrow (10 units a second) is still passing over the turret's centre when the bow
+  // fires, back along it or across it: the two arrows go through each other and both fly on.
+  for (const float facing : {180.0f, 160.0f, 90.0f}) {
+    SCOPED_TRACE(facing);
+    SetUp();
+    manager(1, 1, 3);
+    ArrowHelper& helper = bow<ArrowHelper>({0, 0}, facing);
+    Arrow& shot = arrow({-0.9f, 0.0f});
+    steps(1);
+    shot.gameObject().SendMessage("Fire", 50.0f);
+    Arrow* made = nullptr;
+    for (int i = 0; i < 30 && !made; ++i) {
+      steps(1);
+      if (helper.obj) made = helper.obj->GetComponent<Arrow>();
+    }
+    ASSERT_NE(made, nullptr) << "the slow arrow reached the turret";
+    seconds(0.3f);
+    EXPECT_TRUE(shot.isFiring) << "the arrow that set the bow off flies on";
+    EXPECT_TRUE(made->isFiring) << "the bow's arrow flies on";
+    EXPECT_EQ(shot.transform().parent(), nullptr);
+    EXPECT_EQ(made->transform().parent(), nullptr);
+    EXPECT_NEAR(std::hypot(made->rig->velocity().x, made->rig->velocity().y), 50.0f, 0.5f);
+    EXPECT_GT(shot.rig->velocity().x, 9.0f);
+  }
+}
+
 TEST_F(ArrowHelpersTest, TheBowsArrowCutsARopeAndReportsItsFlight) {
   GIBBET::GameManager& m = manager(1, 1, 3);
   Victim& hanging = victim("Girl", {3, -1.5f});  // rope at (3, 0)

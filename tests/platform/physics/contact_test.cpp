@@ -119,6 +119,29 @@ INSTANTIATE_TEST_SUITE_P(Matrix, LayerTest,
                                                      -1000.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ContactTest, AnIgnoredPairOfCollidersPassesThroughWhileOthersStillTouch) {
+  // Two crates fall on the floor; the first is told to ignore the floor, the second is not.
+  Physics2D::setGravity({0, -9.81f});
+  GameObject& floor = ground();
+  GameObject& ghost = box("Ghost", {-2, 2}, {1, 1});
+  GameObject& crate = box("Crate", {2, 2}, {1, 1});
+  auto* floorBox = floor.GetComponent<BoxCollider2D>();
+  auto* ghostBox = ghost.GetComponent<BoxCollider2D>();
+  Physics2D::IgnoreCollision(*ghostBox, *floorBox);
+  EXPECT_TRUE(Physics2D::GetIgnoreCollision(*floorBox, *ghostBox)) << "either order";
+  EXPECT_FALSE(Physics2D::GetIgnoreCollision(*floorBox, *crate.GetComponent<BoxCollider2D>()));
+  steps(60);
+  EXPECT_LT(ghost.transform().position().y, -1.0f);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+
+  // The pair can be made to touch again, and a pair that rests on the floor can be let through.
+  Physics2D::IgnoreCollision(*ghostBox, *floorBox, false);
+  EXPECT_FALSE(Physics2D::GetIgnoreCollision(*ghostBox, *floorBox));
+  Physics2D::IgnoreCollision(*crate.GetComponent<BoxCollider2D>(), *floorBox);
+  steps(60);
+  EXPECT_LT(crate.transform().position().y, -1.0f) << "ignored while resting on it";
+}
+
 // Destroys its own object and the other one on the first contact.
 struct MutualDestruction : Behaviour {
   int* contacts = nullptr;
