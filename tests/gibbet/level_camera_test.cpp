@@ -20,7 +20,7 @@
 namespace tw::test {
 namespace {
 
-constexpr int kLevels = 16;
+constexpr int kLevels = 74;
 
 struct ScreenShape {
   const char* name;

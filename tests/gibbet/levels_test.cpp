@@ -16,7 +16,7 @@
 namespace tw::test {
 namespace {
 
-constexpr int kLevels = 16;
+constexpr int kLevels = 74;
 
 class GibbetLevelsTest : public GibbetTest, public ::testing::WithParamInterface<int> {
  protected:

@@ -301,20 +301,21 @@ TEST_F(LevelPagesTest, ATapOnAClosedLevelShakesItAndKnocksOnlyWhileTheSoundIsOnA
   }
 }
 
-TEST_F(LevelPagesTest, TheShippedMenusSixteenLevelsMakeTwoPagesOfTenAndSix) {
+TEST_F(LevelPagesTest, TheShippedMenus74LevelsMakeSevenPagesOfTenAndOneOfFour) {
   useAssets(TW_ASSET_DIR);
   start("Main Menu_Gibbet");
   component<MainMenuUI>("Canvas/Menu").Play();
   frames(2);
   ui::ScrollSnapRect& snap = component<ui::ScrollSnapRect>(std::string(kPanel) + "/Strip");
-  EXPECT_EQ(snap.pageCount(), 2);
+  EXPECT_EQ(snap.pageCount(), 8);
   EXPECT_EQ(object(kPages).transform().GetChild(0)->childCount(), 10);
-  EXPECT_EQ(object(kPages).transform().GetChild(1)->childCount(), 6);
+  EXPECT_EQ(object(kPages).transform().GetChild(6)->childCount(), 10);
+  EXPECT_EQ(object(kPages).transform().GetChild(7)->childCount(), 4);
   EXPECT_FALSE(shown(std::string(kPanel) + "/Previous"));
   EXPECT_TRUE(shown(std::string(kPanel) + "/Next"));
   EXPECT_TRUE(shown(std::string(kPanel) + "/PageDots"));
-  EXPECT_EQ(object(std::string(kPanel) + "/PageDots").transform().childCount(), 2);
-  EXPECT_EQ(component<ui::Text>(std::string(kPanel) + "/Totals/Stars").text, "0/16");
+  EXPECT_EQ(object(std::string(kPanel) + "/PageDots").transform().childCount(), 8);
+  EXPECT_EQ(component<ui::Text>(std::string(kPanel) + "/Totals/Stars").text, "0/74");
   // A locked level answers with the shipped knock.
   EXPECT_EQ(component<LevelChoose>(kPanel).lockedSound.name(), "locked");
 }
