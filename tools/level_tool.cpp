@@ -1,6 +1,7 @@
 #include "tools/level_tool.h"
 
 #include "core/level_stars.h"
+#include "gibbet/arrow_helpers.h"
 #include "platform/scene/assets.h"
 
 #include <algorithm>
@@ -19,9 +20,19 @@ const std::set<std::string>& moverTypes() {
   static const std::set<std::string> types{"MoveLeftandRight", "MoveUpandDown", "MovePlanks11",
                                            "WindMill",         "RotateWheel",   "swingscript",
                                            "cBigMove",         "cSmall1Move",   "cSmallMove",
-                                           "moveToRight",      "FOLLOW",        "GIBBET.Bird"};
+                                           "moveToRight",      "FOLLOW",        "GIBBET.Bird",
+                                           "Activatescript"};
   return types;
 }
+
+// The automatic bows, which turn on the levels that say so or when their data sets `rotate`;
+// a spawner keeps one of its template's kind.
+const std::set<std::string>& bowTypes() {
+  static const std::set<std::string> types{"ArrowHelper", "ARROWHELPERNOTDESTROY",
+                                           "ArrowHelpInstance"};
+  return types;
+}
+constexpr const char* kTurningBow = "turning bow";
 
 void collectMovers(const nlohmann::json& node, const std::string& templatesDir,
                    std::set<std::string>& found, std::set<std::string>& seenTemplates) {
@@ -31,7 +42,14 @@ void collectMovers(const nlohmann::json& node, const std::string& templatesDir,
   }
   if (!node.is_object()) return;
   if (auto type = node.find("type"); type != node.end() && type->is_string()) {
-    if (moverTypes().count(type->get<std::string>())) found.insert(type->get<std::string>());
+    const std::string t = type->get<std::string>();
+    if (moverTypes().count(t) || bowTypes().count(t)) found.insert(t);
+    if (t == "ArrowHelper" || t == "ARROWHELPERNOTDESTROY" || t == "ArrowHelper2") {
+      if (auto fields = node.find("fields"); fields != node.end() && fields->is_object() &&
+                                             fields->value("rotate", false)) {
+        found.insert(kTurningBow);
+      }
+    }
   }
   if (auto name = node.find("template"); name != node.end() && name->is_string()) {
     const std::string t = name->get<std::string>();
@@ -133,9 +151,13 @@ double bestPairing(const std::vector<Vec2>& a, std::vector<Vec2> b) {
 
 }  // namespace
 
-std::vector<std::string> moversOf(const nlohmann::json& scene, const std::string& templatesDir) {
+std::vector<std::string> moversOf(const nlohmann::json& scene, const std::string& templatesDir,
+                                  int level) {
   std::set<std::string> found, seen;
   collectMovers(scene, templatesDir, found, seen);
+  bool bows = false;
+  for (const std::string& t : bowTypes()) bows = found.erase(t) > 0 || bows;
+  if (bows && arrow_helpers::turnsOnLevel(level)) found.insert(kTurningBow);
   return {found.begin(), found.end()};
 }
 
@@ -237,7 +259,12 @@ LevelReport analyseLevel(const GibbetLevelRunner& runner, int buildIndex,
   }
   try {
     const nlohmann::json file = AssetLibrary::readJson(runner.assets()->sceneFile(r.scene));
-    r.movers = moversOf(file, runner.assets()->path("templates"));
+    int level = 0;
+    try {
+      level = std::stoi(r.scene);
+    } catch (const std::exception&) {
+    }
+    r.movers = moversOf(file, runner.assets()->path("templates"), level);
     r.timed = !r.movers.empty();
 
     const RunResult start = runner.play(buildIndex, {}, false, 2);

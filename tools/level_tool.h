@@ -74,8 +74,10 @@ LevelReport analyseLevel(const GibbetLevelRunner& runner, int buildIndex,
                          const LevelToolOptions& options = {});
 
 // The moving things of a level file: the component types of its objects (and of the templates
-// they use, from `templatesDir`) that move a target or an obstacle.
-std::vector<std::string> moversOf(const nlohmann::json& scene, const std::string& templatesDir);
+// they use, from `templatesDir`) that move a target or an obstacle or show one later, and
+// "turning bow" for an automatic bow that turns (on Gibbet level `level`, or by its own data).
+std::vector<std::string> moversOf(const nlohmann::json& scene, const std::string& templatesDir,
+                                  int level = 0);
 
 struct Piece {
   std::string kind;

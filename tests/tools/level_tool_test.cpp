@@ -171,6 +171,20 @@ TEST(LevelToolTest, MoversAreFoundInTheLevelAndInTheTemplatesItUses) {
   const nlohmann::json bird = {
       {"objects", {{{"name", "Lvl1"}, {"children", {{{"template", "Bird"}}}}}}}};
   EXPECT_EQ(tools::moversOf(bird, templates), std::vector<std::string>{"GIBBET.Bird"});
+  // An automatic bow turns on the levels that turn it or when its own data says so; a spawner
+  // keeps a bow of its template's kind. A still bow moves nothing.
+  const nlohmann::json spawner = {
+      {"objects", {{{"name", "Lvl59"}, {"children", {{{"template", "AutoBowSpawner"}}}}}}}};
+  const std::vector<std::string> turning{"turning bow"};
+  EXPECT_EQ(tools::moversOf(spawner, templates, 59), turning);
+  EXPECT_TRUE(tools::moversOf(spawner, templates, 33).empty());
+  const nlohmann::json rotating = {
+      {"objects",
+       {{{"name", "Lvl20"},
+         {"children",
+          {{{"template", "AutoBow"},
+            {"components", {{{"type", "ArrowHelper"}, {"fields", {{"rotate", true}}}}}}}}}}}}};
+  EXPECT_EQ(tools::moversOf(rotating, templates, 20), turning);
 }
 
 TEST(LevelToolTest, NearCopiesAreTheSamePiecesInAlmostTheSamePlaces) {
