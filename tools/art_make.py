@@ -1972,6 +1972,27 @@ for _k in range(BLAST_FRAMES):
     sprite(_blast_frame)
 
 
+# ---- scenery first used on Gibbet levels 17 to 24 ----
+
+
+# ---- scenery first used on Gibbet levels 25 to 32 ----
+
+
+# ---- scenery first used on Gibbet levels 33 to 40 ----
+
+
+# ---- scenery first used on Gibbet levels 41 to 48 ----
+
+
+# ---- scenery first used on Gibbet levels 49 to 56 ----
+
+
+# ---- scenery first used on Gibbet levels 57 to 65 ----
+
+
+# ---- scenery first used on Gibbet levels 66 to 74 ----
+
+
 def main(argv):
     if len(argv) > 1:
         sys.exit(__doc__)
