@@ -75,6 +75,7 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
   PlayerPrefs::openInMemory();
   app::Session session(assets, app::FirstScene{buildIndex, {}}, std::move(script));
   RunResult r;
+  int toSaveAtStart = 0;
   for (int i = 0; i < frames; ++i) {
     session.step();
     const int frame = session.frame();
@@ -83,7 +84,11 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
       throw std::runtime_error("build index " + std::to_string(buildIndex) +
                                " is not a Gibbet level: no GIBBET.GameManager started");
     }
-    if (i == 0) r.arrowsAvailable = manager->arrowAvailable;
+    if (i == 0) {
+      r.arrowsAvailable = manager->arrowAvailable;
+      toSaveAtStart = manager->girlMustSave;
+      r.victims = static_cast<int>(victimsOfScene().size());
+    }
     r.lastFrame = frame;
     if (manager->state == GameState::Success && r.clearedFrame == 0) {
       r.clearedFrame = frame;
@@ -94,10 +99,9 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
   if (GIBBET::GameManager* manager = GIBBET::GameManager::instance.get()) {
     r.state = static_cast<int>(manager->state);
     if (r.clearedFrame == 0) r.arrowsLeft = GIBBET::GameManager::arrowCurrent();
-  }
-  for (Victim* victim : victimsOfScene()) {
-    ++r.victims;
-    if (victim->isRescued) ++r.rescued;
+    // Counted by the referee, which is told of every rescue once: a rescued bottle that has
+    // shattered on the ground is no longer in the scene to be asked.
+    r.rescued = toSaveAtStart - manager->girlMustSave;
   }
   r.levelReached = readLevelReached();
   return r;

@@ -158,6 +158,17 @@ TEST_F(SolverLevelOneTest, AMissUsesItsArrowAndLeavesTheLevelPlaying) {
   EXPECT_LT(miss.lastFrame, 2 + 2 + runner->flightLimit) << "stopped when the flight ended";
 }
 
+TEST(SolverRunnerTest, ABottleThatShatteredAfterItsRescueStillCountsAsRescued) {
+  // Level 2's stored shot cuts the bottle's rope; the bottle lands on its rock and breaks into
+  // pieces, leaving the scene, well before the replay's last frame.
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  const tools::Shot shot{2, {0.5f, 0.5f}, {0.3004871606826782f, 0.48604869842529297f}};
+  const tools::RunResult r = runner.play(2, {shot}, false, 89);
+  ASSERT_TRUE(r.cleared());
+  EXPECT_EQ(r.victims, 1);
+  EXPECT_EQ(r.rescued, 1);
+}
+
 TEST(SolverMultiShotTest, TwoVictimsOutOfOneShotsReachAreSavedShotByShot) {
   // Level 3 hangs a girl and a puppy side by side; with only lobbed shots no single arrow
   // passes through both ropes, so the solver needs the first shot's replay to find the second.
