@@ -87,8 +87,11 @@ TEST_F(ArrowHelpersTest, TwoArrowsCrossingTheBowWithinTheFiringDelayFireOneArrow
     EXPECT_FALSE(spriteOn(helper));
     EXPECT_FALSE(boxOn(made[0]->gameObject())) << "its arrow waits without a collider";
     EXPECT_FALSE(made[0]->isFiring);
+    // The counter goes with the bow once it has fired: read it while the bow is still there.
+    if (spacing == 0.0f) {
+      EXPECT_EQ(crossings.damages, 2) << "both arrows reported the crossing";
+    }
     seconds(0.2f);
-    if (spacing == 0.0f) EXPECT_EQ(crossings.damages, 2) << "both arrows reported the crossing";
     EXPECT_EQ(bowRef.get(), nullptr) << "the bow is gone after firing";
     ASSERT_EQ(arrows().size(), 3u) << "two shot at it, one fired by it";
     EXPECT_TRUE(made[0]->isFiring);
