@@ -8,8 +8,9 @@
 // is hidden 1 s later ("DestroyArrow"). On levels 49 and 50 a stuck arrow stays solid.
 // While it sits on the bow or flies, the first "rope" or "bottle" in front of it makes its
 // victim's face look frightened; 3 s after creation every face turns back ("bootlesToNormal").
-// An arrow launched by an automatic bow passes through the arrows that are in flight when it is
-// made (passArrowsInFlight), among them the one that set the bow off.
+// Arrows in flight pass through each other: an arrow passes those already flying when it is
+// launched, and one made by an automatic bow those flying when it is made (among them the one
+// that set the bow off) (passArrowsInFlight). Arrows that stopped stay in the way.
 #pragma once
 
 #include "platform/audio/audio_clip.h"
@@ -28,6 +29,8 @@ class Arrow : public tw::Behaviour {
   tw::Ref<tw::Rigidbody2D> rig;
   std::int64_t GirlID = 0;
   tw::Ref<tw::Transform> aimedBottle;
+  // Made by an automatic bow that launches it a moment later (not saved with the scene).
+  bool launchPending = false;
 
   void Fire(float force);
   void DestroyArrow();
@@ -35,6 +38,8 @@ class Arrow : public tw::Behaviour {
   void bootlesToNormal();
   // This arrow and every arrow now in flight (and `twin`, when given) pass through each other.
   void passArrowsInFlight(Arrow* twin = nullptr);
+  // Some arrow of the scene is flying, or waiting in an automatic bow to be launched.
+  static bool anyInTheAir();
 
   void Awake() override;
   void Update() override;
