@@ -162,6 +162,22 @@ TEST(LevelToolTest, RealLevelsStaticAndTimed) {
   EXPECT_NE(showcase.error.find("not a Gibbet level"), std::string::npos) << showcase.error;
 }
 
+TEST(LevelToolTest, ATeleportThatTakesTheBowWithinReachIsProgressAndPartOfTheClear) {
+  // Level 17's rope can only be reached from the teleport in the shed's window: no first drag
+  // cuts it, so the grid's progress is the share of drags that reach the teleport, and the
+  // fewest arrows are the teleport's and the rope's.
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  const tools::LevelReport r = tools::analyseLevel(runner, 17);
+  ASSERT_TRUE(r.clearable) << r.error;
+  EXPECT_FALSE(r.timed);
+  EXPECT_EQ(r.gridClears, 0);
+  EXPECT_GT(r.gridProgress, 0);
+  EXPECT_LT(r.progressShare, 0.5);
+  EXPECT_EQ(r.fewest, 2);
+  EXPECT_TRUE(r.fewestChecked);
+  EXPECT_TRUE(r.threeStars);
+}
+
 TEST(LevelToolTest, MoversAreFoundInTheLevelAndInTheTemplatesItUses) {
   const std::string templates = std::string(TW_ASSET_DIR) + "/templates";
   EXPECT_TRUE(tools::moversOf(readScene("open"), templates).empty());
