@@ -1,11 +1,13 @@
-// Levels 33 and 35 as shipped: the turret their spawner keeps, where the level's placement puts
-// it, brought back once half a second after it is used up, and on level 35 swinging.
+// Levels 33 to 40 as shipped: the turret the spawner of levels 33 and 35 keeps, where the
+// level's placement puts it, brought back once half a second after it is used up, and on level
+// 35 swinging; and level 37's bow on its cart as the solver sees it.
 #include "gibbet_fixture.h"
 
 #include "gibbet/arrow_helpers.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_manager.h"
+#include "tools/solver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +154,19 @@ TEST_F(SpawnedTurretLevelTest, OnLevel35TheSpawnedTurretSwingsBackAndForth) {
   for (int i = 35; i < 66; ++i) EXPECT_LT(path[i], path[i - 1]) << "on its way back, sample " << i;
   EXPECT_NEAR(*std::max_element(path.begin(), path.end()), 82.5f, 1.5f) << "the swing's reach";
   EXPECT_NEAR(path.back(), 0.0f, 1.5f) << "back where it started after 6.6 s";
+}
+
+// Level 37's bow rides a cart: the solver and the level tool must not take the ride for a
+// teleport (that would count every drag, even a miss, as progress on the level). The teleport
+// itself is the solver test's.
+TEST(BowOnACartTest, TheRideIsNotTakenForAMoveOfTheBow) {
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  const tools::RunResult idle = runner.play(37, {}, false, 240);
+  EXPECT_FALSE(idle.bowMoved()) << "four seconds on the cart, no shot";
+  const tools::RunResult miss =
+      runner.play(37, {tools::aimedShot(2, {0.5f, 0.5f}, -45.0f, 0.2f)}, true);
+  EXPECT_EQ(miss.rescued, 0);
+  EXPECT_FALSE(miss.bowMoved()) << "an arrow into the bridge";
 }
 
 }  // namespace
