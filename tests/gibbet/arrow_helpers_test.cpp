@@ -102,6 +102,24 @@ TEST_F(ArrowHelpersTest, TwoArrowsCrossingTheBowWithinTheFiringDelayFireOneArrow
   }
 }
 
+TEST_F(ArrowHelpersTest, ArrowsInFlightPassEachOtherHeadOn) {
+  // One flying right, one launched later flying left along the same line (a player's arrow
+  // against a bow's arrow still in the air): they cross and fly on.
+  manager(1, 1, 3);
+  Arrow& right = arrow({-3.0f, 0.0f});
+  Arrow& left = arrow({3.0f, 0.0f});
+  left.transform().setEulerZ(180.0f);
+  steps(1);
+  right.gameObject().SendMessage("Fire", 100.0f);
+  steps(3);
+  left.gameObject().SendMessage("Fire", 100.0f);
+  seconds(0.4f);
+  EXPECT_TRUE(right.isFiring);
+  EXPECT_TRUE(left.isFiring);
+  EXPECT_GT(right.transform().position().x, 3.0f);
+  EXPECT_LT(left.transform().position().x, -3.0f);
+}
+
 TEST_F(ArrowHelpersTest, TheBowsArrowPassesTheArrowThatSetItOff) {
   // A slow arrow (10 units a second) is still passing over the turret's centre when the bow
   // fires, back along it or across it: the two arrows go through each other and both fly on.

@@ -203,6 +203,48 @@ TEST(LevelToolTest, MoversAreFoundInTheLevelAndInTheTemplatesItUses) {
   EXPECT_EQ(tools::moversOf(rotating, templates, 20), turning);
 }
 
+TEST(LevelToolTest, ACloudMoverMakesALevelTimedOnlyWhenItsCloudCarriesSomething) {
+  const std::string templates = std::string(TW_ASSET_DIR) + "/templates";
+  const nlohmann::json sprite = {{"type", "SpriteRenderer"}, {"fields", {{"sprite", "cloud_big"}}}};
+  const nlohmann::json skyCloud = {{"name", "Cloud"}, {"components", {sprite}}};
+  const nlohmann::json bowCloud = {
+      {"name", "Cloud"},
+      {"components", {sprite}},
+      {"children", {{{"template", "AutoBowStay"}}}}};
+  const nlohmann::json hookCloud = {
+      {"name", "Cloud"},
+      {"components", {sprite, {{"type", "Rigidbody2D"}, {"fields", {{"bodyType", 1}}}}}}};
+  auto level = [](const nlohmann::json& cloud, const nlohmann::json& mover) {
+    return nlohmann::json{
+        {"objects",
+         {{{"name", "Lvl43"},
+           {"children",
+            {cloud,
+             {{"name", "CloudEnd"}},
+             {{"name", "Drift"}, {"components", {mover}}}}}}}}};
+  };
+  const nlohmann::json one = {
+      {"type", "moveClouds"},
+      {"fields", {{"childTransf", "Lvl43/Cloud"}, {"transfB", "Lvl43/CloudEnd"}}}};
+  EXPECT_TRUE(tools::moversOf(level(skyCloud, one), templates).empty()) << "only the sky moves";
+  EXPECT_EQ(tools::moversOf(level(bowCloud, one), templates),
+            std::vector<std::string>{"moveClouds"});
+  EXPECT_EQ(tools::moversOf(level(hookCloud, one), templates),
+            std::vector<std::string>{"moveClouds"});
+  // The two-cloud mover counts when either of its clouds carries something, and a cloud that
+  // cannot be found is counted rather than missed.
+  const nlohmann::json two = {{"type", "moveClouds1"},
+                              {"fields",
+                               {{"childTransf", "Lvl43/Cloud"},
+                                {"cloudSmall", "Lvl43/Missing"},
+                                {"transfB", "Lvl43/CloudEnd"}}}};
+  EXPECT_EQ(tools::moversOf(level(skyCloud, two), templates),
+            std::vector<std::string>{"moveClouds1"});
+  nlohmann::json bothSky = two;
+  bothSky["fields"]["cloudSmall"] = "Lvl43/Cloud";
+  EXPECT_TRUE(tools::moversOf(level(skyCloud, bothSky), templates).empty());
+}
+
 TEST(LevelToolTest, NearCopiesAreTheSamePiecesInAlmostTheSamePlaces) {
   const nlohmann::json open = readScene("open");
   const auto pieces = tools::piecesOf(open);
