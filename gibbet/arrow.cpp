@@ -44,6 +44,7 @@ void Arrow::Fire(float force) {
   if (body) body->setIsKinematic(false);
   transform().SetParent(nullptr, true);
   isFiring = true;
+  launchPending = false;
   if (body) body->AddRelativeForce({force, 0.0f}, tw::ForceMode2D::Force);
 }
 
@@ -91,6 +92,17 @@ void Arrow::passArrowsInFlight(Arrow* twin) {
       tw::Physics2D::IgnoreCollision(*own, *box);
     }
   }
+}
+
+bool Arrow::anyInTheAir() {
+  for (tw::GameObject* object : tw::SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
+    const Arrow* a = object->GetComponent<Arrow>();
+    if (a && (a->isFiring || a->launchPending) && object->activeInHierarchy() &&
+        !object->destroyPending()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void Arrow::DestroyArrow() {
@@ -141,6 +153,7 @@ void Arrow::OnTriggerEnter2D(tw::Collider2D& other) {
   }
   object.SendMessage("Damage");
   if (object.CompareTag("Teleport")) {
+    isFiring = false;  // its flight ends here
     GIBBET::GameManager::ArrowFinish();
     tw::Destroy(&gameObject());
   }

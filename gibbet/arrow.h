@@ -28,6 +28,8 @@ class Arrow : public tw::Behaviour {
   tw::Ref<tw::Rigidbody2D> rig;
   std::int64_t GirlID = 0;
   tw::Ref<tw::Transform> aimedBottle;
+  // Made by an automatic bow that launches it a moment later (not saved with the scene).
+  bool launchPending = false;
 
   void Fire(float force);
   void DestroyArrow();
@@ -35,6 +37,8 @@ class Arrow : public tw::Behaviour {
   void bootlesToNormal();
   // This arrow and every arrow now in flight (and `twin`, when given) pass through each other.
   void passArrowsInFlight(Arrow* twin = nullptr);
+  // Some arrow of the scene is flying, or waiting in an automatic bow to be launched.
+  static bool anyInTheAir();
 
   void Awake() override;
   void Update() override;

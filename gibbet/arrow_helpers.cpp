@@ -103,7 +103,10 @@ tw::GameObject* makeArrow(tw::Component& bow, const tw::Template& arrowTemplate,
                                       own.y * size.y / kOrdinaryArrow.y,
                                       own.z * size.z / kOrdinaryArrow.z});
   // Made where the arrow that set the bow off is still passing: the two must not meet.
-  if (Arrow* a = created->GetComponent<Arrow>()) a->passArrowsInFlight();
+  if (Arrow* a = created->GetComponent<Arrow>()) {
+    a->passArrowsInFlight();
+    a->launchPending = true;
+  }
   return created;
 }
 

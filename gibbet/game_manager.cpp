@@ -1,6 +1,7 @@
 #include "gibbet/game_manager.h"
 
 #include "core/global.h"
+#include "gibbet/arrow.h"
 #include "gibbet/bow_manager.h"
 #include "gibbet/levels_handler_gibbet.h"
 #include "gibbet/ui_manager.h"
@@ -148,6 +149,9 @@ void GameManager::failOnInstance() {
 
 void GameManager::arrowFinishOnInstance() {
   if (arrowAvailable >= 1 || state == GameState::Success) return;
+  // The quiver is empty, but the last arrow may have set off an automatic bow whose arrows are
+  // still to land and may yet clear the level: the last flight to end decides.
+  if (Arrow::anyInTheAir()) return;
   const int level = LevelsHandler_Gibbet::level;
   sendEvent(std::to_string(level) + "-NGameFailed", {{"Game Failed", level}});
   if (UIManager* ui = UIManager::instiance.get()) ui->ShowOutOfArrow();

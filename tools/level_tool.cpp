@@ -289,7 +289,8 @@ LevelReport analyseLevel(const GibbetLevelRunner& runner, int buildIndex,
             runner.play(buildIndex, {aimedShot(kFirstPress, o.solver.press, angle, pull)}, true);
         ++r.runs;
         ++r.gridShots;
-        if (shot.rescued > start.rescued) ++r.gridProgress;
+        // Taking the bow through a teleport is progress too: from there the rope can be reached.
+        if (shot.rescued > start.rescued || shot.bowMoved()) ++r.gridProgress;
         if (shot.cleared()) ++r.gridClears;
       }
     }
@@ -331,13 +332,16 @@ LevelReport analyseLevel(const GibbetLevelRunner& runner, int buildIndex,
       const RunResult reference = runner.play(buildIndex, {best}, true);
       ++r.runs;
       const int wanted = std::max(reference.rescued - start.rescued, 1);
+      // A first shot that rescues no one and takes the bow through a teleport works when it
+      // still reaches the teleport.
+      const bool teleports = reference.rescued == start.rescued && reference.bowMoved();
       for (int delay = 0; delay < o.timingWindow; delay += o.timingStep) {
         Shot s = best;
         s.pressFrame = kFirstPress + delay;
         const RunResult shot = runner.play(buildIndex, {s}, true);
         ++r.runs;
         ++r.timingTried;
-        if (shot.rescued - start.rescued >= wanted) ++r.timingWorks;
+        if (teleports ? shot.bowMoved() : shot.rescued - start.rescued >= wanted) ++r.timingWorks;
       }
       r.timingShare = r.timingTried ? static_cast<double>(r.timingWorks) / r.timingTried : 0.0;
     }

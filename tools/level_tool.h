@@ -3,8 +3,8 @@
 // close its pieces are to every other level's.
 //
 // Difficulty is measured on a fixed grid of first-shot drags (angles × pulls, pressed as soon as
-// the bow takes a shot): the share of them that rescue at least one victim (cut a rope) is the
-// level's `progressShare`, a low share being a precise shot. A timed level (something in it
+// the bow takes a shot): the share of them that rescue at least one victim (cut a rope) or take
+// the bow through a teleport is the level's `progressShare`, a low share being a precise shot. A timed level (something in it
 // moves: a scenery mover or rotator, a bird) also gets a `timingShare`: the best drag (the
 // solution's first) pressed at every press time of a fixed window, and the share of those press
 // times that rescue as many victims as the solution's first shot does.
@@ -55,7 +55,7 @@ struct LevelReport {
   bool timed = false;
   std::vector<std::string> movers;  // what makes it timed
   int gridShots = 0;
-  int gridProgress = 0;  // grid drags that rescue at least one victim
+  int gridProgress = 0;  // grid drags that rescue at least one victim or move the bow
   int gridClears = 0;    // grid drags that clear the level at once
   double progressShare = 0.0;
   int timingTried = 0;

@@ -75,6 +75,12 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
   PlayerPrefs::openInMemory();
   app::Session session(assets, app::FirstScene{buildIndex, {}}, std::move(script));
   RunResult r;
+  auto bowAt = [] {
+    GameObject* bow = GameObject::Find("Bow");
+    if (!bow) return Vec2{};
+    const Vec3 p = bow->transform().position();
+    return Vec2{p.x, p.y};
+  };
   for (int i = 0; i < frames; ++i) {
     session.step();
     const int frame = session.frame();
@@ -83,7 +89,10 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
       throw std::runtime_error("build index " + std::to_string(buildIndex) +
                                " is not a Gibbet level: no GIBBET.GameManager started");
     }
-    if (i == 0) r.arrowsAvailable = manager->arrowAvailable;
+    if (i == 0) {
+      r.arrowsAvailable = manager->arrowAvailable;
+      r.bowStart = bowAt();
+    }
     r.lastFrame = frame;
     if (manager->state == GameState::Success && r.clearedFrame == 0) {
       r.clearedFrame = frame;
@@ -91,6 +100,7 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
     }
     if (watch && watch(frame)) break;
   }
+  r.bowEnd = bowAt();
   if (GIBBET::GameManager* manager = GIBBET::GameManager::instance.get()) {
     r.state = static_cast<int>(manager->state);
     if (r.clearedFrame == 0) r.arrowsLeft = GIBBET::GameManager::arrowCurrent();
@@ -229,11 +239,17 @@ std::optional<Solution> solve(const GibbetLevelRunner& runner, int buildIndex,
   int earliest = 2;  // the referee and the bow have started by then
   std::vector<Shot> shots;
   std::optional<RunResult> cleared;
+  std::optional<RunResult> last;  // the run of the shots found so far
   while (!cleared && static_cast<int>(shots.size()) < start.arrowsAvailable) {
     std::optional<Shot> bestShot;
     RunResult best;
     int bestGain = 0;
+    // The bow's place before this shot: a shot that rescues no one but moves the bow (through a
+    // teleport) is the way on when no shot at that press time rescues anyone.
+    const Vec2 bowBefore = last ? last->bowEnd : start.bowEnd;
     for (int delay : o.pressDelays) {
+      std::optional<Shot> moveShot;
+      RunResult moved;
       const int pressFrame = earliest + delay;
       const float towards =
           directionToNearestRope(runner.assets(), buildIndex, shots, pressFrame);
@@ -250,18 +266,30 @@ std::optional<Solution> solve(const GibbetLevelRunner& runner, int buildIndex,
             bestShot = attempt.back();
             best = r;
           }
+          if (!moveShot && gain == 0 && r.state != static_cast<int>(GameState::Fail) &&
+              std::hypot(r.bowEnd.x - bowBefore.x, r.bowEnd.y - bowBefore.y) > 0.01f) {
+            moveShot = attempt.back();
+            moved = r;
+          }
           if (best.cleared()) break;
         }
         if (best.cleared()) break;
       }
       if (bestShot) break;
+      if (moveShot) {
+        bestShot = moveShot;
+        best = moved;
+        break;
+      }
     }
     if (!bestShot) return std::nullopt;
     shots.push_back(*bestShot);
     rescued = best.rescued;
+    last = best;
     if (progress) {
       progress("shot " + std::to_string(shots.size()) + ": press frame " +
                std::to_string(bestShot->pressFrame) + ", rescues " + std::to_string(bestGain) +
+               (bestGain == 0 ? ", moves the bow" : "") +
                (best.cleared() ? ", clears the level" : ""));
     }
     if (best.cleared()) cleared = best;

@@ -13,7 +13,8 @@
 // cleared or failed, the flight ended, or a time limit). A level with several victims is solved
 // shot by shot: the shots found so far are replayed before each attempt at the next one, and a
 // shot that rescues more victims is preferred, so solutions use as few arrows as the search
-// finds. The search is deterministic: the same level and options give the same solution.
+// finds. When no shot rescues anyone, a shot that takes the bow through a teleport (it ends with
+// the bow somewhere else) is kept, and the search goes on from the bow's new place. The search is deterministic: the same level and options give the same solution.
 #pragma once
 
 #include "platform/scene/assets.h"
@@ -22,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,7 +59,11 @@ struct RunResult {
   int levelReached = 1;     // the stored "levelReached"
   int clearedFrame = 0;     // the frame the level was cleared on, 0 when it was not
   int lastFrame = 0;        // the frame the run stopped after
+  // Where the player's bow stood on the first frame and at the end: a teleport moves it.
+  Vec2 bowStart{};
+  Vec2 bowEnd{};
   bool cleared() const { return clearedFrame > 0; }
+  bool bowMoved() const { return std::hypot(bowEnd.x - bowStart.x, bowEnd.y - bowStart.y) > 0.01f; }
 };
 
 class GibbetLevelRunner {

@@ -489,6 +489,36 @@ TEST_F(AutoBowInLevelOneTest, ItsArrowLandingOnAnEmptyQuiverOpensTheOffer) {
   }
 }
 
+// The player's last arrow set the turret off and landed at once (the bow's backstop): the offer
+// waits for the bow's arrow. Cutting the rope, it clears the level with no offer and no failed
+// panel; missing, it opens the offer once, and the offer stays an offer.
+TEST_F(AutoBowInLevelOneTest, TheLastArrowThroughATurretWaitsForTheTurretsArrow) {
+  for (const bool cuts : {true, false}) {
+    SCOPED_TRACE(cuts);
+    SetUp();
+    loadShipped("1");
+    GameObject* lvl = GameObject::Find("Lvl1");
+    ASSERT_NE(lvl, nullptr);
+    // Level 1's rope hangs at x 4.5 from y -1.7 to -0.7: flat along y -1.2 the arrow cuts it.
+    GameObject* made = Instantiate(Template::load("AutoBow"), cuts ? Vec3{0, -1.2f, 0} : Vec3{0, 1, 0},
+                                   cuts ? 0.0f : -90.0f, &lvl->transform());
+    ASSERT_NE(made, nullptr);
+    GIBBET::GameManager::arrowCurrent(0);
+    steps(1);
+    made->SendMessage("Damage");
+    GIBBET::GameManager::ArrowFinish();  // the player's arrow, stuck in the backstop
+    steps(1);
+    GIBBET::GameManager::ArrowFinish();  // and still waiting one step later
+    seconds(2.0f);
+    const GIBBET::GameManager& m = *GIBBET::GameManager::instance;
+    EXPECT_EQ(m.state == GIBBET::GameManager::GameState::Success, cuts);
+    EXPECT_EQ(GameObject::Find("Canvas/GameSuccess") != nullptr, cuts);
+    EXPECT_EQ(GameObject::Find("Canvas/OutOfArrow") != nullptr, !cuts);
+    EXPECT_EQ(GameObject::Find("Canvas/GameFail"), nullptr) << "neither clear nor offer turns into a fail";
+    EXPECT_EQ(eventsNamed("1-NGameFailed"), cuts ? 0 : 1);
+  }
+}
+
 // Level 1 with the shipped turrets added: a spawner, a double bow and a bow that stays.
 TEST_F(AutoBowInLevelOneTest, TheShippedTurretsWorkInALevel) {
   engine.reset();

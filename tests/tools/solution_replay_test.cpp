@@ -42,54 +42,56 @@ std::vector<std::pair<int, fs::path>> storedSolutions() {
   return found;
 }
 
-TEST(SolutionReplayTest, EveryStoredSolutionClearsItsLevelWithTheStarsAndArrowsItClaims) {
-  const auto solutions = storedSolutions();
-  ASSERT_FALSE(solutions.empty()) << "no files in " << solutionsFolder();
+// One stored solution per test, so that the levels replay in parallel.
+class StoredSolutionTest : public ::testing::TestWithParam<std::pair<int, fs::path>> {};
+
+TEST_P(StoredSolutionTest, ClearsItsLevelWithTheStarsAndArrowsItClaims) {
+  const auto& [level, file] = GetParam();
   tools::GibbetLevelRunner runner(TW_ASSET_DIR);
   const auto& scenes = runner.assets()->buildScenes();
-  for (const auto& [level, file] : solutions) {
-    SCOPED_TRACE(file.string());
-    const std::string text = readFile(file);
-    const nlohmann::json doc = nlohmann::json::parse(text);
-    ASSERT_TRUE(doc.contains("expect"));
-    const nlohmann::json& expect = doc["expect"];
-    const int index = expect.at("buildIndex").get<int>();
-    ASSERT_LT(index, static_cast<int>(scenes.size()));
-    EXPECT_EQ(scenes[static_cast<std::size_t>(index)], std::to_string(level))
-        << "level N is at build index N";
+  const std::string text = readFile(file);
+  const nlohmann::json doc = nlohmann::json::parse(text);
+  ASSERT_TRUE(doc.contains("expect"));
+  const nlohmann::json& expect = doc["expect"];
+  const int index = expect.at("buildIndex").get<int>();
+  ASSERT_LT(index, static_cast<int>(scenes.size()));
+  EXPECT_EQ(scenes[static_cast<std::size_t>(index)], std::to_string(level))
+      << "level N is at build index N";
 
-    const tools::RunResult r =
-        runner.playScript(index, text, file.string(), expect.at("frames").get<int>());
-    EXPECT_EQ(r.state, 3) << "GIBBET.GameManager state Success at the last frame";
-    EXPECT_TRUE(r.cleared());
-    EXPECT_EQ(r.rescued, r.victims);
-    EXPECT_EQ(r.levelReached, level + 1);
-    EXPECT_EQ(r.arrowsAvailable - r.arrowsLeft, expect.at("arrowsUsed").get<int>());
-    EXPECT_EQ(LevelStars::earned(r.arrowsLeft), expect.at("stars").get<int>());
-  }
+  const tools::RunResult r =
+      runner.playScript(index, text, file.string(), expect.at("frames").get<int>());
+  EXPECT_EQ(r.state, 3) << "GIBBET.GameManager state Success at the last frame";
+  EXPECT_TRUE(r.cleared());
+  EXPECT_EQ(r.rescued, r.victims);
+  EXPECT_EQ(r.levelReached, level + 1);
+  EXPECT_EQ(r.arrowsAvailable - r.arrowsLeft, expect.at("arrowsUsed").get<int>());
+  EXPECT_EQ(LevelStars::earned(r.arrowsLeft), expect.at("stars").get<int>());
 }
 
 // The camera frames each level anew for every screen shape, and the bow is aimed by a drag in
 // normalised screen units: the same drags clear every level on a 4:3, a 21:9 and a portrait-like
 // screen as they do at 16:9.
-TEST(SolutionReplayTest, EveryStoredSolutionClearsItsLevelOnEveryScreenShape) {
-  const auto solutions = storedSolutions();
-  ASSERT_FALSE(solutions.empty());
+TEST_P(StoredSolutionTest, ClearsItsLevelOnEveryScreenShape) {
+  const auto& [level, file] = GetParam();
   tools::GibbetLevelRunner runner(TW_ASSET_DIR);
-  const std::pair<int, int> screens[] = {{1024, 768}, {1680, 720}, {600, 900}};
-  for (const auto& [w, h] : screens) {
+  const std::string text = readFile(file);
+  const nlohmann::json expect = nlohmann::json::parse(text)["expect"];
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1680, 720}, std::pair{600, 900}}) {
+    SCOPED_TRACE(testing::Message() << "at " << w << "x" << h);
     runner.screenWidth = w;
     runner.screenHeight = h;
-    for (const auto& [level, file] : solutions) {
-      SCOPED_TRACE(testing::Message() << file.string() << " at " << w << "x" << h);
-      const std::string text = readFile(file);
-      const nlohmann::json expect = nlohmann::json::parse(text)["expect"];
-      const tools::RunResult r = runner.playScript(expect.at("buildIndex").get<int>(), text,
-                                                   file.string(), expect.at("frames").get<int>());
-      EXPECT_TRUE(r.cleared());
-      EXPECT_EQ(r.arrowsAvailable - r.arrowsLeft, expect.at("arrowsUsed").get<int>());
-    }
+    const tools::RunResult r = runner.playScript(expect.at("buildIndex").get<int>(), text,
+                                                 file.string(), expect.at("frames").get<int>());
+    EXPECT_TRUE(r.cleared());
+    EXPECT_EQ(r.arrowsAvailable - r.arrowsLeft, expect.at("arrowsUsed").get<int>());
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gibbet, StoredSolutionTest, ::testing::ValuesIn(storedSolutions()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.first); });
+
+TEST(SolutionReplayTest, SolutionsAreStored) {
+  EXPECT_FALSE(storedSolutions().empty()) << "no files in " << solutionsFolder();
 }
 
 TEST(SolutionReplayTest, ALevelStartedByItsBuildIndexKeepsItsStarsAsThatLevel) {
