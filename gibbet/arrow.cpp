@@ -43,6 +43,7 @@ void Arrow::Fire(float force) {
   if (!body) body = GetComponent<tw::Rigidbody2D>();
   if (body) body->setIsKinematic(false);
   transform().SetParent(nullptr, true);
+  passArrowsInFlight();  // arrows in the air never stop each other
   isFiring = true;
   launchPending = false;
   if (body) body->AddRelativeForce({force, 0.0f}, tw::ForceMode2D::Force);

@@ -8,8 +8,9 @@
 // is hidden 1 s later ("DestroyArrow"). On levels 49 and 50 a stuck arrow stays solid.
 // While it sits on the bow or flies, the first "rope" or "bottle" in front of it makes its
 // victim's face look frightened; 3 s after creation every face turns back ("bootlesToNormal").
-// An arrow launched by an automatic bow passes through the arrows that are in flight when it is
-// made (passArrowsInFlight), among them the one that set the bow off.
+// Arrows in flight pass through each other: an arrow passes those already flying when it is
+// launched, and one made by an automatic bow those flying when it is made (among them the one
+// that set the bow off) (passArrowsInFlight). Arrows that stopped stay in the way.
 #pragma once
 
 #include "platform/audio/audio_clip.h"

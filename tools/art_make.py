@@ -1984,6 +1984,22 @@ for _k in range(BLAST_FRAMES):
 # ---- scenery first used on Gibbet levels 41 to 48 ----
 
 
+@sprite
+def hoop():
+    # A gold hoop on a short stem, seen from the side: an arrow flown through it sets off what
+    # the level hides. About 0.3 wide and 1 tall around its centre, the size of the trigger.
+    s = Sprite("hoop", W)
+    ring = ell_pts(0, 0, 0.15, 0.48, 40)
+    s.line(ring, 0.1, "outline", closed=True)
+    s.line(ring, 0.06, "gold", closed=True)
+    s.line(ell_pts(0, 0, 0.15, 0.48, 20, 100, 250, closed=False), 0.025, "gold.light")
+    s.line(ell_pts(0, 0, 0.15, 0.48, 20, -70, 60, closed=False), 0.025, "gold.shade")
+    shaded(s, rrect_pts(-0.05, -0.72, 0.1, 0.24, 0.03), "wood")
+    for (x, y, r) in ((0.24, 0.42, 0.05), (-0.24, -0.3, 0.04)):
+        s.poly(star_pts(x, y, r, r * 0.4, 4, 90), "white")
+    return s.save()
+
+
 # ---- scenery first used on Gibbet levels 49 to 56 ----
 
 

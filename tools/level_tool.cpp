@@ -15,7 +15,8 @@
 namespace tw::tools {
 namespace {
 
-// Component types that move a target or an obstacle. Cloud drifters only move the sky.
+// Component types that move a target or an obstacle. Cloud drifters only move the sky (the
+// cloud movers count when they carry something: see below).
 const std::set<std::string>& moverTypes() {
   static const std::set<std::string> types{"MoveLeftandRight", "MoveUpandDown", "MovePlanks11",
                                            "WindMill",         "RotateWheel",   "swingscript",
@@ -33,6 +34,77 @@ const std::set<std::string>& bowTypes() {
   return types;
 }
 constexpr const char* kTurningBow = "turning bow";
+
+// The drifting-cloud movers carry whatever object they are given; they move a target or an
+// obstacle when that object has something of its own below it (a hook, a bow) or a body or
+// collider, and only the sky when it is a bare sprite.
+const std::set<std::string>& cloudMoverTypes() {
+  static const std::set<std::string> types{"moveClouds", "moveClouds1"};
+  return types;
+}
+
+// The object at `path` ("Root/Child/..." by names) in a scene file; null when there is none.
+const nlohmann::json* objectAt(const nlohmann::json& scene, const std::string& path) {
+  auto objects = scene.find("objects");
+  const nlohmann::json* level = objects != scene.end() ? &*objects : nullptr;
+  const nlohmann::json* found = nullptr;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, slash - from);
+    found = nullptr;
+    if (level && level->is_array()) {
+      for (const auto& object : *level) {
+        if (object.is_object() && object.value("name", "") == name) {
+          found = &object;
+          break;
+        }
+      }
+    }
+    if (!found) return nullptr;
+    auto children = found->find("children");
+    level = children != found->end() ? &*children : nullptr;
+    from = slash + 1;
+  }
+  return found;
+}
+
+bool carriesSomething(const nlohmann::json& object) {
+  if (auto children = object.find("children");
+      children != object.end() && children->is_array() && !children->empty()) {
+    return true;
+  }
+  if (object.contains("template")) return true;
+  for (const auto& c : object.value("components", nlohmann::json::array())) {
+    if (c.value("type", "") != "SpriteRenderer") return true;
+  }
+  return false;
+}
+
+// Adds the cloud movers of `node` (a scene file, walked whole) that carry something.
+void collectCloudMovers(const nlohmann::json& scene, const nlohmann::json& node,
+                        std::set<std::string>& found) {
+  if (node.is_array()) {
+    for (const auto& item : node) collectCloudMovers(scene, item, found);
+    return;
+  }
+  if (!node.is_object()) return;
+  if (auto type = node.find("type"); type != node.end() && type->is_string() &&
+                                     cloudMoverTypes().count(type->get<std::string>())) {
+    const nlohmann::json fields = node.value("fields", nlohmann::json::object());
+    for (const char* key : {"childTransf", "cloudSmall"}) {
+      auto path = fields.find(key);
+      if (path == fields.end() || !path->is_string()) continue;
+      const nlohmann::json* moved = objectAt(scene, path->get<std::string>());
+      // A path that does not resolve here is counted: better a timed level measured at more
+      // press times than a moving one measured at one.
+      if (!moved || carriesSomething(*moved)) found.insert(type->get<std::string>());
+    }
+  }
+  for (const auto& [key, value] : node.items()) {
+    if (value.is_structured()) collectCloudMovers(scene, value, found);
+  }
+}
 
 void collectMovers(const nlohmann::json& node, const std::string& templatesDir,
                    std::set<std::string>& found, std::set<std::string>& seenTemplates) {
@@ -155,6 +227,7 @@ std::vector<std::string> moversOf(const nlohmann::json& scene, const std::string
                                   int level) {
   std::set<std::string> found, seen;
   collectMovers(scene, templatesDir, found, seen);
+  collectCloudMovers(scene, scene, found);
   bool bows = false;
   for (const std::string& t : bowTypes()) bows = found.erase(t) > 0 || bows;
   if (bows && arrow_helpers::turnsOnLevel(level)) found.insert(kTurningBow);

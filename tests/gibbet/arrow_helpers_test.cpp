@@ -87,8 +87,11 @@ TEST_F(ArrowHelpersTest, TwoArrowsCrossingTheBowWithinTheFiringDelayFireOneArrow
     EXPECT_FALSE(spriteOn(helper));
     EXPECT_FALSE(boxOn(made[0]->gameObject())) << "its arrow waits without a collider";
     EXPECT_FALSE(made[0]->isFiring);
+    // The counter goes with the bow once it has fired: read it while the bow is still there.
+    if (spacing == 0.0f) {
+      EXPECT_EQ(crossings.damages, 2) << "both arrows reported the crossing";
+    }
     seconds(0.2f);
-    if (spacing == 0.0f) EXPECT_EQ(crossings.damages, 2) << "both arrows reported the crossing";
     EXPECT_EQ(bowRef.get(), nullptr) << "the bow is gone after firing";
     ASSERT_EQ(arrows().size(), 3u) << "two shot at it, one fired by it";
     EXPECT_TRUE(made[0]->isFiring);
@@ -97,6 +100,24 @@ TEST_F(ArrowHelpersTest, TwoArrowsCrossingTheBowWithinTheFiringDelayFireOneArrow
     EXPECT_NEAR(v.y, 50.0f, 0.5f) << "its force along the way the bow faced";
     EXPECT_NEAR(v.x, 0.0f, 0.5f);
   }
+}
+
+TEST_F(ArrowHelpersTest, ArrowsInFlightPassEachOtherHeadOn) {
+  // One flying right, one launched later flying left along the same line (a player's arrow
+  // against a bow's arrow still in the air): they cross and fly on.
+  manager(1, 1, 3);
+  Arrow& right = arrow({-3.0f, 0.0f});
+  Arrow& left = arrow({3.0f, 0.0f});
+  left.transform().setEulerZ(180.0f);
+  steps(1);
+  right.gameObject().SendMessage("Fire", 100.0f);
+  steps(3);
+  left.gameObject().SendMessage("Fire", 100.0f);
+  seconds(0.4f);
+  EXPECT_TRUE(right.isFiring);
+  EXPECT_TRUE(left.isFiring);
+  EXPECT_GT(right.transform().position().x, 3.0f);
+  EXPECT_LT(left.transform().position().x, -3.0f);
 }
 
 TEST_F(ArrowHelpersTest, TheBowsArrowPassesTheArrowThatSetItOff) {

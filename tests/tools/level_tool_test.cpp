@@ -162,6 +162,22 @@ TEST(LevelToolTest, RealLevelsStaticAndTimed) {
   EXPECT_NE(showcase.error.find("not a Gibbet level"), std::string::npos) << showcase.error;
 }
 
+TEST(LevelToolTest, ATeleportThatTakesTheBowWithinReachIsProgressAndPartOfTheClear) {
+  // Level 17's rope can only be reached from the teleport in the shed's window: no first drag
+  // cuts it, so the grid's progress is the share of drags that reach the teleport, and the
+  // fewest arrows are the teleport's and the rope's.
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  const tools::LevelReport r = tools::analyseLevel(runner, 17);
+  ASSERT_TRUE(r.clearable) << r.error;
+  EXPECT_FALSE(r.timed);
+  EXPECT_EQ(r.gridClears, 0);
+  EXPECT_GT(r.gridProgress, 0);
+  EXPECT_LT(r.progressShare, 0.5);
+  EXPECT_EQ(r.fewest, 2);
+  EXPECT_TRUE(r.fewestChecked);
+  EXPECT_TRUE(r.threeStars);
+}
+
 TEST(LevelToolTest, MoversAreFoundInTheLevelAndInTheTemplatesItUses) {
   const std::string templates = std::string(TW_ASSET_DIR) + "/templates";
   EXPECT_TRUE(tools::moversOf(readScene("open"), templates).empty());
@@ -185,6 +201,48 @@ TEST(LevelToolTest, MoversAreFoundInTheLevelAndInTheTemplatesItUses) {
           {{{"template", "AutoBow"},
             {"components", {{{"type", "ArrowHelper"}, {"fields", {{"rotate", true}}}}}}}}}}}}};
   EXPECT_EQ(tools::moversOf(rotating, templates, 20), turning);
+}
+
+TEST(LevelToolTest, ACloudMoverMakesALevelTimedOnlyWhenItsCloudCarriesSomething) {
+  const std::string templates = std::string(TW_ASSET_DIR) + "/templates";
+  const nlohmann::json sprite = {{"type", "SpriteRenderer"}, {"fields", {{"sprite", "cloud_big"}}}};
+  const nlohmann::json skyCloud = {{"name", "Cloud"}, {"components", {sprite}}};
+  const nlohmann::json bowCloud = {
+      {"name", "Cloud"},
+      {"components", {sprite}},
+      {"children", {{{"template", "AutoBowStay"}}}}};
+  const nlohmann::json hookCloud = {
+      {"name", "Cloud"},
+      {"components", {sprite, {{"type", "Rigidbody2D"}, {"fields", {{"bodyType", 1}}}}}}};
+  auto level = [](const nlohmann::json& cloud, const nlohmann::json& mover) {
+    return nlohmann::json{
+        {"objects",
+         {{{"name", "Lvl43"},
+           {"children",
+            {cloud,
+             {{"name", "CloudEnd"}},
+             {{"name", "Drift"}, {"components", {mover}}}}}}}}};
+  };
+  const nlohmann::json one = {
+      {"type", "moveClouds"},
+      {"fields", {{"childTransf", "Lvl43/Cloud"}, {"transfB", "Lvl43/CloudEnd"}}}};
+  EXPECT_TRUE(tools::moversOf(level(skyCloud, one), templates).empty()) << "only the sky moves";
+  EXPECT_EQ(tools::moversOf(level(bowCloud, one), templates),
+            std::vector<std::string>{"moveClouds"});
+  EXPECT_EQ(tools::moversOf(level(hookCloud, one), templates),
+            std::vector<std::string>{"moveClouds"});
+  // The two-cloud mover counts when either of its clouds carries something, and a cloud that
+  // cannot be found is counted rather than missed.
+  const nlohmann::json two = {{"type", "moveClouds1"},
+                              {"fields",
+                               {{"childTransf", "Lvl43/Cloud"},
+                                {"cloudSmall", "Lvl43/Missing"},
+                                {"transfB", "Lvl43/CloudEnd"}}}};
+  EXPECT_EQ(tools::moversOf(level(skyCloud, two), templates),
+            std::vector<std::string>{"moveClouds1"});
+  nlohmann::json bothSky = two;
+  bothSky["fields"]["cloudSmall"] = "Lvl43/Cloud";
+  EXPECT_TRUE(tools::moversOf(level(skyCloud, bothSky), templates).empty());
 }
 
 TEST(LevelToolTest, NearCopiesAreTheSamePiecesInAlmostTheSamePlaces) {

@@ -198,6 +198,34 @@ TEST(SolverMultiShotTest, ABottleThatShattersAfterItsRescueStillCountsAsRescued)
   EXPECT_EQ(longAfter.rescued, 1);
 }
 
+TEST(SolverMultiShotTest, AShotThatOnlyMovesTheBowThroughATeleportIsKeptWhenNothingElseRescues) {
+  // Level 17's rope is out of reach from the bow's start; the teleport in the shed's window takes
+  // the bow to where it is easy.
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  tools::SolverOptions now;
+  now.pressDelays = {0};
+  auto solution = tools::solve(runner, 17, now);
+  ASSERT_TRUE(solution.has_value());
+  ASSERT_EQ(solution->shots.size(), 2u);
+  EXPECT_EQ(solution->arrowsUsed, 2);
+  EXPECT_EQ(solution->stars, 3);
+
+  const tools::RunResult first = runner.play(17, {solution->shots[0]}, true);
+  EXPECT_EQ(first.rescued, 0);
+  EXPECT_EQ(first.state, 1) << "still Playing";
+  EXPECT_TRUE(first.bowMoved());
+  const tools::RunResult both = runner.play(17, solution->shots, false, solution->frames);
+  EXPECT_EQ(both.state, 3);
+  EXPECT_EQ(both.rescued, 1);
+  EXPECT_TRUE(both.bowMoved());
+
+  // A miss leaves the bow where it stood.
+  const tools::RunResult miss =
+      runner.play(17, {tools::aimedShot(2, {0.5f, 0.5f}, -45.0f, 0.2f)}, true);
+  EXPECT_FALSE(miss.bowMoved());
+  EXPECT_EQ(miss.rescued, 0);
+}
+
 TEST(SolverRunnerTest, APlayedLevelLeavesNothingBehindForTheNextRun) {
   tools::GibbetLevelRunner runner(TW_ASSET_DIR);
   app::resetProcessState();
