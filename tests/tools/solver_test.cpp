@@ -185,6 +185,19 @@ TEST(SolverMultiShotTest, TwoVictimsOutOfOneShotsReachAreSavedShotByShot) {
   EXPECT_EQ(both.arrowsLeft, 2);
 }
 
+TEST(SolverMultiShotTest, ABottleThatShattersAfterItsRescueStillCountsAsRescued) {
+  // Level 2's bottle falls onto the rock and breaks: its pieces replace it in the scene. A run
+  // that goes on past that still counts the bottle among the victims and the rescues, so that a
+  // later shot of a multi-victim level is not judged to have lost a rescue.
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  auto solution = tools::solve(runner, 2);
+  ASSERT_TRUE(solution.has_value());
+  const tools::RunResult longAfter = runner.play(2, solution->shots, false, solution->frames + 180);
+  EXPECT_EQ(longAfter.state, 3);
+  EXPECT_EQ(longAfter.victims, 1);
+  EXPECT_EQ(longAfter.rescued, 1);
+}
+
 TEST(SolverMultiShotTest, AShotThatOnlyMovesTheBowThroughATeleportIsKeptWhenNothingElseRescues) {
   // Level 17's rope is out of reach from the bow's start; the teleport in the shed's window takes
   // the bow to where it is easy.
