@@ -75,10 +75,11 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
   PlayerPrefs::openInMemory();
   app::Session session(assets, app::FirstScene{buildIndex, {}}, std::move(script));
   RunResult r;
+  // The bow's place on what carries it: a teleport moves it there, a cart it rides on does not.
   auto bowAt = [] {
     GameObject* bow = GameObject::Find("Bow");
     if (!bow) return Vec2{};
-    const Vec3 p = bow->transform().position();
+    const Vec3 p = bow->transform().localPosition();
     return Vec2{p.x, p.y};
   };
   for (int i = 0; i < frames; ++i) {
