@@ -75,11 +75,15 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
   PlayerPrefs::openInMemory();
   app::Session session(assets, app::FirstScene{buildIndex, {}}, std::move(script));
   RunResult r;
+  // A rescued bottle that shatters on the ground is gone from the scene: the victims and the
+  // rescues are counted on the first frame and by the referee, not only among what is left.
+  int victimsAtStart = 0;
   int toSaveAtStart = 0;
+  // The bow's place on what carries it: a teleport moves it there, a cart it rides on does not.
   auto bowAt = [] {
     GameObject* bow = GameObject::Find("Bow");
     if (!bow) return Vec2{};
-    const Vec3 p = bow->transform().position();
+    const Vec3 p = bow->transform().localPosition();
     return Vec2{p.x, p.y};
   };
   for (int i = 0; i < frames; ++i) {
@@ -92,9 +96,9 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
     }
     if (i == 0) {
       r.arrowsAvailable = manager->arrowAvailable;
-      toSaveAtStart = manager->girlMustSave;
-      r.victims = static_cast<int>(victimsOfScene().size());
       r.bowStart = bowAt();
+      victimsAtStart = static_cast<int>(victimsOfScene().size());
+      toSaveAtStart = manager->girlMustSave;
     }
     r.lastFrame = frame;
     if (manager->state == GameState::Success && r.clearedFrame == 0) {
@@ -104,13 +108,18 @@ RunResult runLevel(const std::shared_ptr<AssetLibrary>& assets, int buildIndex,
     if (watch && watch(frame)) break;
   }
   r.bowEnd = bowAt();
+  int rescuedByReferee = 0;
   if (GIBBET::GameManager* manager = GIBBET::GameManager::instance.get()) {
     r.state = static_cast<int>(manager->state);
     if (r.clearedFrame == 0) r.arrowsLeft = GIBBET::GameManager::arrowCurrent();
-    // Counted by the referee, which is told of every rescue once: a rescued bottle that has
-    // shattered on the ground is no longer in the scene to be asked.
-    r.rescued = toSaveAtStart - manager->girlMustSave;
+    rescuedByReferee = toSaveAtStart - manager->girlMustSave;
   }
+  for (Victim* victim : victimsOfScene()) {
+    ++r.victims;
+    if (victim->isRescued) ++r.rescued;
+  }
+  r.victims = std::max(r.victims, victimsAtStart);
+  r.rescued = std::max(r.rescued, rescuedByReferee);
   r.levelReached = readLevelReached();
   return r;
 }

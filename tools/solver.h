@@ -59,7 +59,8 @@ struct RunResult {
   int levelReached = 1;     // the stored "levelReached"
   int clearedFrame = 0;     // the frame the level was cleared on, 0 when it was not
   int lastFrame = 0;        // the frame the run stopped after
-  // Where the player's bow stood on the first frame and at the end: a teleport moves it.
+  // Where the player's bow stood on what carries it, on the first frame and at the end: a
+  // teleport moves it there, a cart the bow rides on does not.
   Vec2 bowStart{};
   Vec2 bowEnd{};
   bool cleared() const { return clearedFrame > 0; }

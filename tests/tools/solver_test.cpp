@@ -158,17 +158,6 @@ TEST_F(SolverLevelOneTest, AMissUsesItsArrowAndLeavesTheLevelPlaying) {
   EXPECT_LT(miss.lastFrame, 2 + 2 + runner->flightLimit) << "stopped when the flight ended";
 }
 
-TEST(SolverRunnerTest, ABottleThatShatteredAfterItsRescueStillCountsAsRescued) {
-  // Level 2's stored shot cuts the bottle's rope; the bottle lands on its rock and breaks into
-  // pieces, leaving the scene, well before the replay's last frame.
-  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
-  const tools::Shot shot{2, {0.5f, 0.5f}, {0.3004871606826782f, 0.48604869842529297f}};
-  const tools::RunResult r = runner.play(2, {shot}, false, 89);
-  ASSERT_TRUE(r.cleared());
-  EXPECT_EQ(r.victims, 1);
-  EXPECT_EQ(r.rescued, 1);
-}
-
 TEST(SolverMultiShotTest, TwoVictimsOutOfOneShotsReachAreSavedShotByShot) {
   // Level 3 hangs a girl and a puppy side by side; with only lobbed shots no single arrow
   // passes through both ropes, so the solver needs the first shot's replay to find the second.
@@ -194,6 +183,19 @@ TEST(SolverMultiShotTest, TwoVictimsOutOfOneShotsReachAreSavedShotByShot) {
   EXPECT_EQ(both.rescued, 2);
   EXPECT_EQ(both.levelReached, 4);
   EXPECT_EQ(both.arrowsLeft, 2);
+}
+
+TEST(SolverMultiShotTest, ABottleThatShattersAfterItsRescueStillCountsAsRescued) {
+  // Level 2's bottle falls onto the rock and breaks: its pieces replace it in the scene. A run
+  // that goes on past that still counts the bottle among the victims and the rescues, so that a
+  // later shot of a multi-victim level is not judged to have lost a rescue.
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  auto solution = tools::solve(runner, 2);
+  ASSERT_TRUE(solution.has_value());
+  const tools::RunResult longAfter = runner.play(2, solution->shots, false, solution->frames + 180);
+  EXPECT_EQ(longAfter.state, 3);
+  EXPECT_EQ(longAfter.victims, 1);
+  EXPECT_EQ(longAfter.rescued, 1);
 }
 
 TEST(SolverMultiShotTest, AShotThatOnlyMovesTheBowThroughATeleportIsKeptWhenNothingElseRescues) {

@@ -1,9 +1,11 @@
 #include "pixels.h"
 #include "platform/render/camera.h"
+#include "platform/render/text_service.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "ui_fixture.h"
 
 namespace tw::test {
@@ -193,6 +195,65 @@ TEST_F(UiDrawTest, TheInterfaceDrawsOverTheWorldInCanvasAndHierarchyOrder) {
   below.sortingOrder = 1;
   shot = frame();
   EXPECT_TRUE(litAt(shot, {-20, 20}, 2)) << "now blue is on top";
+}
+
+// A label over a filling backdrop (its upright copies drawn from sprite images, its mirrored
+// ones from the mesh) and over a sprite drawn from its cached image keeps every pixel of ink it
+// has over the clear colour, on screens of either shape: no world drawing lands on the interface.
+TEST_F(UiDrawTest, TextStaysOverBackdropsAndSpriteImagesAtEveryScreenSize) {
+  if (!TextService::instance().available()) GTEST_SKIP() << "no fonts on this machine";
+  GameObject& cam = GameObject::Create("Main Camera");
+  cam.setTag("MainCamera");
+  cam.transform().setPosition({0, 0, -10});
+  cam.AddComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+  GameObject& backdrop = GameObject::Create("Backdrop");
+  auto& fill = backdrop.AddComponent<SpriteRenderer>();
+  fill.sprite = Sprite::load(uiFixtures(), "square");
+  fill.fillView = true;
+  backdrop.transform().setLocalScale({3, 2, 1});
+  GameObject& plate = GameObject::Create("Plate");
+  auto& front = plate.AddComponent<SpriteRenderer>();
+  front.sprite = Sprite::load(uiFixtures(), "square");
+  front.sortingOrder = 100;
+  plate.transform().setPosition({-1, 0, 0});
+  plate.transform().setLocalScale({2, 2, 1});
+
+  // A scaled canvas, as the game's readout uses; blue ink, half of it over the plate.
+  canvas->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  RectTransform& r = makeRect("Count", canvas->transform(), {0, 0}, {240, 120});
+  ui::Text& text = r.gameObject().AddComponent<ui::Text>();
+  text.text = "4848";
+  text.fontSize = 80;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.setColor({0, 0, 1, 1});
+  text.raycastTarget = false;
+
+  // Pixels more than half covered by the ink: blue over black, or not red over white.
+  const auto ink = [](const Image& shot, bool overWhite) {
+    int n = 0;
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = 0; x < shot.width; ++x) {
+        const std::uint8_t* p = shot.at(x, y);
+        if (overWhite ? p[0] < 128 && p[2] > 128 : p[2] > 128) ++n;
+      }
+    }
+    return n;
+  };
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{320, 180}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::setSize(w, h);
+    useDevice();
+    backdrop.SetActive(false);
+    plate.SetActive(false);
+    const int alone = ink(frame(), false);
+    ASSERT_GT(alone, 200) << "the label is drawn";
+    backdrop.SetActive(true);
+    plate.SetActive(true);
+    const Image shot = frame();
+    ASSERT_GE(device->textureCount(), 3) << "the label and the two sprites' images";
+    EXPECT_TRUE(lit(shot, 2, h / 2) && lit(shot, 2, h / 2, 1)) << "the backdrop shows at the edge";
+    EXPECT_NEAR(ink(shot, true), alone, alone / 50 + 2);
+  }
 }
 
 TEST_F(UiDrawTest, AMaskCutsWhatIsBelowIt) {
