@@ -90,8 +90,17 @@ TEST_P(StoredSolutionTest, ClearsItsLevelOnEveryScreenShape) {
 INSTANTIATE_TEST_SUITE_P(Gibbet, StoredSolutionTest, ::testing::ValuesIn(storedSolutions()),
                          [](const auto& info) { return "Level" + std::to_string(info.param.first); });
 
-TEST(SolutionReplayTest, SolutionsAreStored) {
-  EXPECT_FALSE(storedSolutions().empty()) << "no files in " << solutionsFolder();
+// Every Gibbet level of the build list (the scenes named N at build index N) has its solution.
+TEST(SolutionReplayTest, EveryLevelOfTheBuildListHasAStoredSolution) {
+  tools::GibbetLevelRunner runner(TW_ASSET_DIR);
+  const auto& scenes = runner.assets()->buildScenes();
+  int levels = 0;
+  for (std::size_t i = 1; i < scenes.size() && scenes[i] == std::to_string(i); ++i) {
+    ++levels;
+    EXPECT_TRUE(fs::exists(solutionsFolder() / (scenes[i] + ".json"))) << "level " << scenes[i];
+  }
+  EXPECT_EQ(levels, 74) << "the Gibbet game has 74 levels at build indices 1 to 74";
+  EXPECT_EQ(storedSolutions().size(), static_cast<std::size_t>(levels));
 }
 
 TEST(SolutionReplayTest, ALevelStartedByItsBuildIndexKeepsItsStarsAsThatLevel) {
