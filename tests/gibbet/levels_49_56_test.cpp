@@ -60,7 +60,8 @@ class Levels49To56Test : public GibbetTest {
 
 TEST_F(Levels49To56Test, OneHitOfTheDoubleBowFiresTwoArrowsBackToBackAndCutsBothRopes) {
   // Level 49 keeps its stuck arrows solid and fires small double-bow arrows; level 54 (a double
-  // bow on a lift) is an ordinary level: ordinary arrows, stuck arrows lose their collider.
+  // bow on a lift) is an ordinary level: ordinary arrows, stuck arrows lose their collider, and
+  // the double bow's two ropes leave its puppy for a second arrow.
   struct Case {
     int level;
     const char* bow;
@@ -68,9 +69,10 @@ TEST_F(Levels49To56Test, OneHitOfTheDoubleBowFiresTwoArrowsBackToBackAndCutsBoth
     float degrees;  // and its direction
     float scale;
     bool staysSolid;
+    bool clears;  // the two ropes are all the level has (54 keeps its puppy behind the wall)
   };
-  for (const Case c : {Case{49, "Lvl49/DoubleBow", {-0.2f, 0.0f}, -45.0f, kSmall, true},
-                       Case{54, "Lvl54/Lift/DoubleBow", {-0.9f, 2.4f}, 0.0f, 1.0f, false}}) {
+  for (const Case c : {Case{49, "Lvl49/DoubleBow", {-0.2f, 0.0f}, -45.0f, kSmall, true, true},
+                       Case{54, "Lvl54/Lift/DoubleBow", {-0.9f, 2.4f}, 0.0f, 1.0f, false, false}}) {
     SCOPED_TRACE(c.level);
     load(c.level);
     GameObject* bowObject = GameObject::Find(c.bow);
@@ -114,7 +116,8 @@ TEST_F(Levels49To56Test, OneHitOfTheDoubleBowFiresTwoArrowsBackToBackAndCutsBoth
     // Within half a second both ropes are cut and both arrows have stuck in something.
     seconds(0.5f);
     EXPECT_EQ(rescued(), 2);
-    EXPECT_EQ(GIBBET::GameManager::CurrentState(), GIBBET::GameManager::GameState::Success);
+    EXPECT_EQ(GIBBET::GameManager::CurrentState() == GIBBET::GameManager::GameState::Success,
+              c.clears);
     for (Arrow* a : {&a1, &a2}) {
       EXPECT_FALSE(a->isFiring);
       EXPECT_TRUE(a->gameObject().activeSelf()) << "hidden only a second after it struck";
