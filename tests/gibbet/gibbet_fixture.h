@@ -69,6 +69,18 @@ class GibbetTest : public ::testing::Test {
     steps(1);
   }
 
+  // Gibbet level `n` as the level select opens it: the counter set, a fresh store, the scene at
+  // build index n (which must be named n) loaded and its first frame run.
+  void loadLevel(int n) {
+    LevelsHandler_Gibbet::level = n;
+    PlayerPrefs::openInMemory();
+    GIBBET::GameManager::instance = nullptr;
+    loadShipped(std::to_string(n));
+    const auto& scenes = engine->assets()->buildScenes();
+    ASSERT_GT(static_cast<int>(scenes.size()), n);
+    ASSERT_EQ(scenes[static_cast<std::size_t>(n)], std::to_string(n)) << "level N is at build index N";
+  }
+
   // A tap with the pointer on the middle of a shown interface element: what is drawn on top of
   // it takes it.
   void tapMiddleOf(GameObject* o, const std::string& path) {

@@ -19,19 +19,6 @@ namespace {
 
 class GibbetLevels25To32Test : public GibbetTest {
  protected:
-  // The level at build index `n`, as the level select loads it, with its first frame run.
-  void loadLevel(int n) {
-    engine.reset();  // one engine at a time
-    PlayerPrefs::openInMemory();
-    GIBBET::GameManager::instance = nullptr;
-    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
-    Physics2D::setGravity({0, -9.81f});
-    const auto& scenes = engine->assets()->buildScenes();
-    ASSERT_GT(static_cast<int>(scenes.size()), n);
-    engine->loadSceneNow(scenes[static_cast<std::size_t>(n)]);
-    steps(1);
-  }
-
   GameObject& find(const std::string& path) {
     GameObject* o = GameObject::Find(path);
     if (!o) ADD_FAILURE() << path << " is missing";

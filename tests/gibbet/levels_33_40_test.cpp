@@ -19,19 +19,6 @@ namespace {
 
 class SpawnedTurretLevelTest : public GibbetTest {
  protected:
-  // Level n from the build list, played as level n: the level select sets the counter before
-  // it loads the scene.
-  void loadLevel(int n) {
-    engine.reset();  // one engine at a time
-    LevelsHandler_Gibbet::level = n;
-    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
-    Physics2D::setGravity({0, -9.81f});
-    const auto& scenes = engine->assets()->buildScenes();
-    ASSERT_GT(static_cast<int>(scenes.size()), n);
-    engine->loadSceneNow(scenes[static_cast<std::size_t>(n)]);
-    steps(1);
-  }
-
   // The turrets in play (a used one is gone at the end of the frame it fired on).
   static std::vector<ArrowHelper*> turrets() {
     std::vector<ArrowHelper*> out;

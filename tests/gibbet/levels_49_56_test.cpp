@@ -25,12 +25,6 @@ constexpr float kSmall = 0.1468599f / 0.1841342f;
 
 class Levels49To56Test : public GibbetTest {
  protected:
-  void load(int level) {
-    LevelsHandler_Gibbet::level = level;
-    GIBBET::GameManager::instance = nullptr;
-    loadShipped(std::to_string(level));
-  }
-
   // An arrow of the level's template at `at`, pointing `degrees`, launched with `force`.
   Arrow& shoot(Vec2 at, float degrees, float force) {
     GameObject* a = Instantiate(Template::load("Arrow"), {at.x, at.y, 0}, degrees);
@@ -74,7 +68,7 @@ TEST_F(Levels49To56Test, OneHitOfTheDoubleBowFiresTwoArrowsBackToBackAndCutsBoth
   for (const Case c : {Case{49, "Lvl49/DoubleBow", {-0.2f, 0.0f}, -45.0f, kSmall, true, true},
                        Case{54, "Lvl54/Lift/DoubleBow", {-0.9f, 2.4f}, 0.0f, 1.0f, false, false}}) {
     SCOPED_TRACE(c.level);
-    load(c.level);
+    loadLevel(c.level);
     GameObject* bowObject = GameObject::Find(c.bow);
     ASSERT_NE(bowObject, nullptr);
     ArrowHelper2& bow = *bowObject->GetComponent<ArrowHelper2>();
@@ -138,7 +132,7 @@ TEST_F(Levels49To56Test, Level51sTwoBowsSwingAndEachComesBackHalfASecondAfterItI
   const Place places[2] = {{{-2.0f, -0.07f}}, {{2.7f, 0.3f}}};
   for (int used = 0; used < 2; ++used) {
     SCOPED_TRACE(used);
-    load(51);
+    loadLevel(51);
     ArrowHelpInstance& spawner =
         *GameObject::Find("Lvl51/AutoBowSpawner")->GetComponent<ArrowHelpInstance>();
     auto bowAt = [&](int which) -> GameObject* {

@@ -24,17 +24,7 @@ class GibbetLevelsTest : public GibbetTest, public ::testing::WithParamInterface
     GibbetTest::SetUp();
     load();
   }
-  void load() {
-    engine.reset();  // one engine at a time
-    PlayerPrefs::openInMemory();
-    GIBBET::GameManager::instance = nullptr;
-    engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
-    Physics2D::setGravity({0, -9.81f});
-    const auto& scenes = engine->assets()->buildScenes();
-    ASSERT_GT(static_cast<int>(scenes.size()), GetParam());
-    engine->loadSceneNow(scenes[static_cast<std::size_t>(GetParam())]);
-    steps(1);
-  }
+  void load() { loadLevel(GetParam()); }
   std::vector<Victim*> victims() {
     std::vector<Victim*> all;
     for (GameObject* root : engine->activeScene().rootObjects()) {
