@@ -83,12 +83,12 @@ void Arrow::bootlesToNormal() {
   }
 }
 
-void Arrow::passArrowsInFlight(Arrow* twin) {
+void Arrow::passArrowsInFlight() {
   tw::Collider2D* own = GetComponent<tw::BoxCollider2D>();
   if (!own) return;
   for (tw::GameObject* object : tw::SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
     Arrow* other = object->GetComponent<Arrow>();
-    if (!other || other == this || (!other->isFiring && other != twin)) continue;
+    if (!other || other == this || !other->isFiring) continue;
     if (tw::Collider2D* box = other->GetComponent<tw::BoxCollider2D>()) {
       tw::Physics2D::IgnoreCollision(*own, *box);
     }

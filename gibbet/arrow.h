@@ -36,8 +36,8 @@ class Arrow : public tw::Behaviour {
   void DestroyArrow();
   void ArrowFinishCall();
   void bootlesToNormal();
-  // This arrow and every arrow now in flight (and `twin`, when given) pass through each other.
-  void passArrowsInFlight(Arrow* twin = nullptr);
+  // This arrow and every arrow now in flight pass through each other.
+  void passArrowsInFlight();
   // Some arrow of the scene is flying, or waiting in an automatic bow to be launched.
   static bool anyInTheAir();
 

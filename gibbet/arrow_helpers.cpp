@@ -338,11 +338,8 @@ void ArrowHelper2::Damage() {
   hideSprite(*this);
   obj = makeArrow(*this, arrow, true);
   tw::GameObject* backwards = makeArrow(*this, arrow, true);
-  if (backwards) {
-    backwards->transform().Rotate(180.0f);
-    Arrow* twin = obj ? obj->GetComponent<Arrow>() : nullptr;
-    if (Arrow* a = backwards->GetComponent<Arrow>(); a && twin) a->passArrowsInFlight(twin);
-  }
+  // The two pass each other: the second is launched after the first is already in flight.
+  if (backwards) backwards->transform().Rotate(180.0f);
   obj2 = backwards;
   StartCoroutine(fireLater());
 }

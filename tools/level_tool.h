@@ -4,8 +4,9 @@
 //
 // Difficulty is measured on a fixed grid of first-shot drags (angles × pulls, pressed as soon as
 // the bow takes a shot): the share of them that rescue at least one victim (cut a rope) or take
-// the bow through a teleport is the level's `progressShare`, a low share being a precise shot. A timed level (something in it
-// moves: a scenery mover or rotator, a bird) also gets a `timingShare`: the best drag (the
+// the bow through a teleport is the level's `progressShare`, a low share being a precise shot.
+// A timed level (something in it moves: a scenery mover or rotator, a bird, a turning automatic
+// bow, an object shown later) also gets a `timingShare`: the best drag (the
 // solution's first) pressed at every press time of a fixed window, and the share of those press
 // times that rescue as many victims as the solution's first shot does.
 //

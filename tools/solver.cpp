@@ -278,7 +278,7 @@ std::optional<Solution> solve(const GibbetLevelRunner& runner, int buildIndex,
             best = r;
           }
           if (!moveShot && gain == 0 && r.state != static_cast<int>(GameState::Fail) &&
-              std::hypot(r.bowEnd.x - bowBefore.x, r.bowEnd.y - bowBefore.y) > 0.01f) {
+              r.bowMovedFrom(bowBefore)) {
             moveShot = attempt.back();
             moved = r;
           }

@@ -14,7 +14,8 @@
 // shot by shot: the shots found so far are replayed before each attempt at the next one, and a
 // shot that rescues more victims is preferred, so solutions use as few arrows as the search
 // finds. When no shot rescues anyone, a shot that takes the bow through a teleport (it ends with
-// the bow somewhere else) is kept, and the search goes on from the bow's new place. The search is deterministic: the same level and options give the same solution.
+// the bow somewhere else) is kept, and the search goes on from the bow's new place. The search
+// is deterministic: the same level and options give the same solution.
 #pragma once
 
 #include "platform/scene/assets.h"
@@ -64,7 +65,11 @@ struct RunResult {
   Vec2 bowStart{};
   Vec2 bowEnd{};
   bool cleared() const { return clearedFrame > 0; }
-  bool bowMoved() const { return std::hypot(bowEnd.x - bowStart.x, bowEnd.y - bowStart.y) > 0.01f; }
+  // The bow ends the run elsewhere than `from`.
+  bool bowMovedFrom(Vec2 from) const {
+    return std::hypot(bowEnd.x - from.x, bowEnd.y - from.y) > 0.01f;
+  }
+  bool bowMoved() const { return bowMovedFrom(bowStart); }
 };
 
 class GibbetLevelRunner {
