@@ -8,6 +8,7 @@
 // component on and off and listens to `birdThrown`.
 #pragma once
 
+#include "platform/input/touch.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ref.h"
@@ -40,6 +41,7 @@ class SlingShot : public tw::Behaviour {
   tw::Ref<tw::Transform> birdWaitPosition;
   float throwSpeed = 10.0f;
   float timeSinceThrown = 0.0f;
+  tw::Touch firstTouch{};  // the first touch of the frame (read for the pull sound)
   bool ribbonPullSoundPlayed = false;
   bool anyWhereDragEnabled = true;
   tw::Vec3 startLocation{};
@@ -49,6 +51,7 @@ class SlingShot : public tw::Behaviour {
   float scaleDecreaseRate = 0.01f;
   tw::Template _dot;
   std::vector<tw::Ref<tw::GameObject>> spots;
+  std::vector<tw::Ref<tw::Transform>> objs;  // scratch list of the throw effect
   bool created = false;
   tw::Ref<tw::Transform> slingbase;
   float xOrigin = 0.0f;
@@ -64,5 +67,18 @@ class SlingShot : public tw::Behaviour {
   void Update() override;
 
  private:
+  void InitializeBird();
+  void DisplaySlingshotLineRenderers();
+  void SetSlingshotBodyRotation();
+  void SlingshotBodyRotationAnimation();
+  void DisplayTrajectoryLineRenderer(float distance);
+  void ClearTrajectory();
+  void ThrowBird(float distance);
+  void PlayThrowEffect();
+  void PullSound();
+  // The pouch end of the bands: 0.25 units beyond the ball, away from `leftOrgin2` (z = 0).
+  tw::Vec3 pouchEnd() const;
+  tw::Vec3 pointerWorld() const;
+
   std::vector<BirdThrown> birdThrown_;
 };

@@ -775,6 +775,22 @@ def ball():
     return s.save()
 
 
+@sprite
+def flame():
+    """One tongue of the ball's flame trail: a rounded drop pointing up, hot orange round a
+    yellow core. The particle system turns and sizes it."""
+    s = Sprite("flame", W)
+    left = bezier((0.0, 0.25), (-0.05, 0.12), (-0.16, 0.02), (-0.13, -0.09), n=12)
+    bottom = ell_pts(0, -0.09, 0.13, 0.11, 16, 180, 360, closed=False)
+    right = [(-x, y) for (x, y) in reversed(left)]
+    outline = left + bottom[1:-1] + right
+    core_l = bezier((0.0, 0.12), (-0.03, 0.04), (-0.08, -0.03), (-0.06, -0.1), n=10)
+    core_b = ell_pts(0, -0.1, 0.06, 0.05, 12, 180, 360, closed=False)
+    core = core_l + core_b[1:-1] + [(-x, y) for (x, y) in reversed(core_l)]
+    shaded(s, outline, "flame.hot", [lambda: s.poly(core, "flame", ol=False)])
+    return s.save()
+
+
 def draw_bottle(s, glass, label=True):
     right = bottle_outline(0.3, 0.11, 0.04, 0.46, 0.555, corner=0.045)
     pts = full_outline(right)
