@@ -22,6 +22,7 @@ class BallTest : public SlingFixture {
   GameObject& throwSpare(Vec2 at, Vec2 velocity, float gravityScale = 1.0f) {
     GameObject& b = find("Ball (1)");
     b.transform().setPosition({at.x, at.y, 0});
+    b.GetComponent<CircleCollider2D>()->setEnabled(true);
     bird(b).OnThrow();
     body(b).setGravityScale(gravityScale);
     body(b).setVelocity(velocity);

@@ -2,7 +2,8 @@
 // templates: the camera at (-2, 0) with 64 pixels a unit (orthographic size 5.625 on the
 // 1280x720 screen, so whole pixels are exact world values), the AudioManager, a ground whose top
 // is y = -4, a wooden block tagged "Brick", the slingshot at (-9, -4) loaded with "Ball", a
-// second ball "Ball (1)" and the throw effect. Sounds are on, frames are one physics step, and
+// second ball "Ball (1)" waiting in the queue (its collider off, as the level manager keeps
+// queued balls) and the throw effect. Sounds are on, frames are one physics step, and
 // input comes from scripts in the format of docs/input-scripts.md.
 #pragma once
 
