@@ -2,6 +2,7 @@
 #include "slingshot/sling_shot.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/fracture/explodable.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
@@ -277,6 +278,20 @@ TEST_F(SlingShotTest, AWaitingBallGoesToTheWaitPositionAndTheBandsMeetBeyondIt) 
   EXPECT_EQ(s.slingShootLineRenderer2->GetPosition(0), s.rightSlingShootOrigin->position());
   EXPECT_EQ(s.slingBeltRenderer->GetPosition(0).xy(), wait.xy());
   EXPECT_NEAR(s.slingBeltRenderer->GetPosition(1).y, e.y, 1e-5f);
+}
+
+TEST_F(SlingShotTest, EveryIdleFrameClearsThePiecesOfBrokenBottles) {
+  GameObject& bottle = GameObject::Create("Broken bottle");
+  auto& fracture = bottle.AddComponent<Explodable>();
+  Ref<GameObject> piece = &GameObject::Create("Piece");
+  fracture.fragments.add(*piece);
+  Global::brokenBotList.emplace_back(&fracture);
+  sling().slingShootState = SlingshotState::BirdFlying;
+  steps(2);
+  EXPECT_TRUE(piece.alive()) << "not while a ball flies";
+  sling().slingShootState = SlingshotState::Idle;
+  steps(1);
+  EXPECT_FALSE(piece.alive());
 }
 
 TEST_F(SlingShotTest, ADisabledSlingshotIgnoresPresses) {
