@@ -53,8 +53,15 @@ void deleteBrokenFragments() {
 }
 }  // namespace
 
-void SlingShot::addBirdThrown(BirdThrown listener) {
-  if (listener) birdThrown_.push_back(std::move(listener));
+int SlingShot::addBirdThrown(BirdThrown listener) {
+  if (!listener) return 0;
+  const int id = nextListenerId_++;
+  birdThrown_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void SlingShot::removeBirdThrown(int id) {
+  std::erase_if(birdThrown_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void SlingShot::SetSlingshotLinerenderersActive(bool active) {
@@ -93,7 +100,10 @@ void SlingShot::Update() {
       InitializeBird();
       DisplaySlingshotLineRenderers();
       if (tw::Input::GetMouseButtonDown(0)) {
-        startLocation = pointerWorld();
+        startLocation = tw::Input::mousePosition();
+        if (tw::Camera* camera = tw::Camera::main()) {
+          startLocation = camera->ScreenToWorldPoint(startLocation);
+        }
         tw::log::info("startLocation({:.2f}, {:.2f}, {:.2f})", startLocation.x, startLocation.y,
                       startLocation.z);
         startLocation.z = 0.0f;
@@ -321,7 +331,9 @@ void SlingShot::ThrowBird(float distance) {
       body->setVelocity(v * throwSpeed * distance);
     }
   }
-  for (const BirdThrown& listener : std::vector<BirdThrown>(birdThrown_)) listener();
+  // A copy: a listener may add or remove listeners.
+  const auto listeners = birdThrown_;
+  for (const auto& [id, listener] : listeners) listener();
   ribbonPullSoundPlayed = false;
   PlayThrowEffect();
 }

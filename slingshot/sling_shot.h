@@ -15,6 +15,7 @@
 #include "platform/scene/template.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -59,8 +60,11 @@ class SlingShot : public tw::Behaviour {
   bool once = false;
   float myQuaternion = 0.0f;  // rest rotation of `slingbase` about z, degrees
 
-  // Listeners, raised once per throw after the ball has its launch velocity.
-  void addBirdThrown(BirdThrown listener);
+  // Listeners, raised once per throw after the ball has its launch velocity (in the order they
+  // were added). add gives a number for removing the listener again (an unknown number is
+  // ignored), so that a component can subscribe in OnEnable and unsubscribe in OnDisable.
+  int addBirdThrown(BirdThrown listener);
+  void removeBirdThrown(int id);
   void SetSlingshotLinerenderersActive(bool active);
 
   void Awake() override;
@@ -80,5 +84,6 @@ class SlingShot : public tw::Behaviour {
   tw::Vec3 pouchEnd() const;
   tw::Vec3 pointerWorld() const;
 
-  std::vector<BirdThrown> birdThrown_;
+  std::vector<std::pair<int, BirdThrown>> birdThrown_;
+  int nextListenerId_ = 1;
 };

@@ -294,6 +294,24 @@ TEST_F(SlingShotTest, EveryIdleFrameClearsThePiecesOfBrokenBottles) {
   EXPECT_FALSE(piece.alive());
 }
 
+TEST_F(SlingShotTest, ListenersHearEachThrowUntilRemoved) {
+  int second = 0;
+  const int id = sling().addBirdThrown([&second] { ++second; });
+  play({{1, "press", {900.0f, 500.0f}}, {2, "move", {800.0f, 450.0f}}, {4, "release", {}}});
+  steps(4);
+  EXPECT_EQ(thrownEvents, 1);
+  EXPECT_EQ(second, 1);
+  sling().removeBirdThrown(id);
+  sling().removeBirdThrown(12345);
+  sling().birdToThrow = &find("Ball (1)");
+  sling().slingShootState = SlingshotState::Idle;
+  play({{1, "press", {900.0f, 500.0f}}, {2, "move", {800.0f, 450.0f}}, {4, "release", {}}});
+  steps(4);
+  EXPECT_EQ(thrownEvents, 2);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(Global::birdCount, 2);
+}
+
 TEST_F(SlingShotTest, ADisabledSlingshotIgnoresPresses) {
   sling().setEnabled(false);
   play({{1, "press", {900.0f, 500.0f}}, {2, "move", {700.0f, 400.0f}}, {3, "release", {}}});
