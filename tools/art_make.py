@@ -812,6 +812,23 @@ for _g in ("green", "brown", "blue"):
     sprite((lambda g: lambda: (lambda sp: (draw_bottle(sp, f"glass.{g}"), sp.save())[1])(Sprite(f"bottle_{g}", W)))(_g))
 
 
+def make_target_bottle(g):
+    """The Slingshot target: a standing bottle twice the size of bottle_*, a face on its label."""
+    s = Sprite(f"bottle_target_{g}", W)
+    glass = f"glass.{g}"
+    with s.tf(0, 0, s=2.0):
+        draw_bottle(s, glass, label=False)
+        shaded(s, rrect_pts(-0.098, 0.085, 0.196, 0.19, 0.035), "label",
+               [lambda: s.rect(-0.098, 0.085, 0.196, 0.028, "label.shade", ol=False)], ol=WI)
+        with s.tf(0, 0.2, s=0.62):
+            face(s, "normal", kind="bottle", dx=0.065, erx=0.045, ery=0.056, my=-0.08, skin="label")
+    return s.save()
+
+
+for _g in ("green", "brown", "blue"):
+    sprite((lambda g: lambda: make_target_bottle(g))(_g))
+
+
 @sprite
 def block_wood():
     s = Sprite("block_wood", W)
