@@ -25,6 +25,9 @@
 #include "presentation/sound_manager.h"
 #include "presentation/sounds_handler.h"
 #include "presentation/texts.h"
+#include "slingshot/ad_script.h"
+#include "slingshot/game_play_controller.h"
+#include "slingshot/level_buildup.h"
 
 #include <filesystem>
 
@@ -117,6 +120,12 @@ void resetProcessState() {
   LevelsHandler::level = 1;
   LevelChoose::starsData.clear();
   SceneLoader::Instance = nullptr;
+  // The Slingshot level's hand-over flags and its ad controller's video and handlers.
+  GameScript::isGameOver = false;
+  GameScript::isReplay = false;
+  GameScript::sceneName = GameScript::kLevelSelect;
+  LevelBuildup::Instance = nullptr;
+  AdScript::resetForTests();
   AdTestControl::reset();
   Analytics::clear();
   Application::clearQuitRequest();
