@@ -1035,14 +1035,33 @@ def block_wood_square():
     return s.save()
 
 
-def draw_ice(s, w, h):
+def draw_ice(s, w, h, brittle=False):
+    """An ice block: a snow cap with drips along the top, a deeper shade below, frozen bubbles.
+    A brittle one is criss-crossed by white fracture lines from a point off its centre."""
     def tones():
-        s.rect(-w / 2, -h / 2, w, h * 0.22, "ice.shade", ol=False)
-        s.rect(-w / 2 + 0.04, h / 2 - h * 0.2, w - 0.08, h * 0.07, "white/aa", ol=False)
+        s.rect(-w / 2, -h / 2, w, h * 0.3, "ice.shade", ol=False)
         for x in (-w * 0.3, w * 0.12):
-            s.poly([(x, -h * 0.3), (x + 0.06, -h * 0.3), (x + 0.16, h * 0.3), (x + 0.1, h * 0.3)],
+            s.poly([(x, -h * 0.3), (x + 0.06, -h * 0.3), (x + 0.14, h * 0.18), (x + 0.08, h * 0.18)],
                    "white/88", ol=False)
-        s.line([(w * 0.3, h * 0.28), (w * 0.36, h * 0.1)], WI, "ice.shade")
+        for (bx, by, r) in ((w * 0.3, -h * 0.1, 0.03), (w * 0.36, h * 0.05, 0.018), (-w * 0.38, -h * 0.2, 0.022)):
+            s.circle((bx, by), r, "white/aa", ol=False)
+        if brittle:
+            c = (w * 0.08, -h * 0.05)
+            for k, a in enumerate(range(15, 375, 50)):
+                r = min(w, h) * (0.42 if k % 2 == 0 else 0.3)
+                p1 = (c[0] + math.cos(math.radians(a)) * r, c[1] + math.sin(math.radians(a)) * r * 0.8)
+                mid = (c[0] + math.cos(math.radians(a + 8)) * r * 0.5, c[1] + math.sin(math.radians(a + 8)) * r * 0.4)
+                s.line([c, mid, p1], WI, "white")
+            s.circle(c, 0.025, "white", ol=False)
+        # The snow cap, drips hanging from it.
+        cap = []
+        n = max(3, int(w / 0.18))
+        for i in range(n + 1):
+            x = -w / 2 + w * i / n
+            cap.append((x, h / 2 - h * (0.24 if i % 2 else 0.14)))
+        cap += [(w / 2, h / 2), (-w / 2, h / 2)]
+        s.poly(rounded(cap, 0.02), "snow", ol=False)
+        s.rect(-w / 2 + 0.03, h / 2 - 0.045, w - 0.06, 0.025, "snow.shade", ol=False)
     shaded(s, rrect_pts(-w / 2, -h / 2, w, h, 0.06), "ice", [tones])
 
 
@@ -1057,6 +1076,32 @@ def block_ice():
 def block_ice_square():
     s = Sprite("block_ice_square", W)
     draw_ice(s, 0.5, 0.5)
+    return s.save()
+
+
+@sprite
+def block_ice_brittle():
+    s = Sprite("block_ice_brittle", W)
+    draw_ice(s, 1.0, 0.5, brittle=True)
+    return s.save()
+
+
+@sprite
+def block_sandstone():
+    # Soft layered sandstone: it crumbles when another block lands on it.
+    s = Sprite("block_sandstone", W)
+    w, h = 1.0, 0.5
+
+    def tones():
+        s.rect(-w / 2, -h / 2, w, h * 0.26, "sand.shade", ol=False)
+        for y, x0, x1 in ((0.08, -0.46, 0.2), (-0.05, -0.2, 0.46), (0.16, 0.05, 0.44)):
+            s.line([(x0, y), ((x0 + x1) / 2, y + 0.015), (x1, y)], WI, "mesa.shade")
+        s.rect(-w / 2 + 0.05, h / 2 - 0.08, w - 0.1, 0.03, "sand.light", ol=False)
+        for (x, y, r) in ((-0.32, -0.1, 0.025), (0.3, 0.02, 0.02), (0.0, 0.13, 0.018), (-0.1, -0.16, 0.015)):
+            s.circle((x, y), r, "sand.shade", ol=False)
+    pts = rounded([(-0.5, -0.23), (-0.47, -0.25), (0.46, -0.25), (0.5, -0.21), (0.5, 0.2),
+                   (0.47, 0.25), (-0.45, 0.25), (-0.5, 0.21)], 0.05)
+    shaded(s, pts, "sand", [tones])
     return s.save()
 
 
