@@ -25,6 +25,10 @@
 #include "presentation/sound_manager.h"
 #include "presentation/sounds_handler.h"
 #include "presentation/texts.h"
+#include "slingshot/ad_script.h"
+#include "slingshot/bird.h"
+#include "slingshot/game_manager.h"
+#include "slingshot/pig.h"
 
 #include <filesystem>
 
@@ -115,6 +119,14 @@ void resetProcessState() {
   SoundsHandler::ismutesound = false;
   BGSoundScript::instance = nullptr;
   LevelsHandler::level = 1;
+  // The Slingshot level's statics.
+  SLINGSHOT::GameManager::gameState = SLINGSHOT::GameState::Start;
+  SLINGSHOT::GameManager::instance = nullptr;
+  AdScript::rewardLoaded = false;
+  AdScript::continueReward = false;
+  AdScript::hideSkipRewardBtn = false;
+  Pig::gameMngr = nullptr;
+  BirdAnimations::Instance = nullptr;
   LevelChoose::starsData.clear();
   SceneLoader::Instance = nullptr;
   AdTestControl::reset();
