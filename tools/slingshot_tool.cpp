@@ -185,7 +185,8 @@ std::vector<Piece> slingshotPieces() {
   for (GameObject* object : SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
     if (!isPiece(*object)) continue;
     std::string kind = object->tag();
-    if (const SpriteRenderer* sprite = object->GetComponent<SpriteRenderer>()) {
+    // The sprite may sit on a child that turns or scales it.
+    if (const SpriteRenderer* sprite = object->GetComponentInChildren<SpriteRenderer>(true)) {
       kind += ":" + sprite->sprite.name();
     }
     const Vec3 p = object->transform().position();
