@@ -644,6 +644,40 @@ constexpr TextRow k_progressNotSavedText[] = {
 
 }  // namespace
 
+// The Slingshot tutorial's two pages: the throw, and the zoom (a pinch, or the mouse wheel).
+constexpr TextRow k_slingshotDragHintText[] = {
+    {L::English, "Pull the ball back and let go to throw it!"},
+    {L::French, "Tire la balle en arrière et lâche-la pour la lancer !"},
+    {L::Arabic, "اسحب الكرة إلى الخلف ثم اتركها لترميها!"},
+    {L::Dutch, "Trek de bal naar achteren en laat los om te gooien!"},
+    {L::German, "Zieh den Ball zurück und lass los, um ihn zu werfen!"},
+    {L::Italian, "Tira indietro la palla e lasciala andare per lanciarla!"},
+    {L::Japanese, "ボールを後ろに引いて、指を離して投げよう！"},
+    {L::Polish, "Odciągnij piłkę i puść, aby ją rzucić!"},
+    {L::Portuguese, "Puxe a bola para trás e solte para lançá-la!"},
+    {L::Russian, "Оттяни мяч назад и отпусти, чтобы бросить!"},
+    {L::Spanish, "¡Tira de la bola hacia atrás y suéltala para lanzarla!"},
+    {L::Turkish, "Topu geriye çek ve fırlatmak için bırak!"},
+    {L::Chinese, "把球向后拉，松手即可发射！"},
+    {L::Vietnamese, "Kéo quả bóng về sau rồi thả ra để ném!"},
+};
+constexpr TextRow k_slingshotZoomHintText[] = {
+    {L::English, "Pinch with two fingers or turn the mouse wheel to zoom."},
+    {L::French, "Pince avec deux doigts ou tourne la molette de la souris pour zoomer."},
+    {L::Arabic, "قرّب إصبعين أو باعد بينهما، أو أدر عجلة الفأرة للتكبير والتصغير."},
+    {L::Dutch, "Knijp met twee vingers of draai aan het muiswiel om te zoomen."},
+    {L::German, "Schieb zwei Finger zusammen oder dreh am Mausrad, um zu zoomen."},
+    {L::Italian, "Avvicina due dita o gira la rotella del mouse per lo zoom."},
+    {L::Japanese, "2本の指でピンチするか、マウスホイールを回してズームしよう。"},
+    {L::Polish, "Zsuń lub rozsuń dwa palce albo obróć kółkiem myszy, aby zmienić widok."},
+    {L::Portuguese, "Faça pinça com dois dedos ou gire a roda do mouse para dar zoom."},
+    {L::Russian, "Сведи или разведи два пальца или покрути колёсико мыши, чтобы изменить масштаб."},
+    {L::Spanish, "Pellizca con dos dedos o gira la rueda del ratón para hacer zoom."},
+    {L::Turkish, "Yakınlaştırmak için iki parmağınla kıstır ya da fare tekerleğini çevir."},
+    {L::Chinese, "用两根手指捏合，或滚动鼠标滚轮来缩放。"},
+    {L::Vietnamese, "Chụm hai ngón tay hoặc xoay con lăn chuột để thu phóng."},
+};
+
 constexpr TextTable getNatureWorldTopText{"getNatureWorldTopText", k_getNatureWorldTopText};
 constexpr TextTable getDesertWorldTopText{"getDesertWorldTopText", k_getDesertWorldTopText};
 constexpr TextTable getSnowyWorldTopText{"getSnowyWorldTopText", k_getSnowyWorldTopText};
@@ -700,10 +734,12 @@ constexpr TextTable pausedText{"pausedText", k_pausedText};
 constexpr TextTable freeArrowsText{"freeArrowsText", k_freeArrowsText};
 constexpr TextTable arrowsRewardOfferText{"arrowsRewardOfferText", k_arrowsRewardOfferText};
 constexpr TextTable progressNotSavedText{"progressNotSavedText", k_progressNotSavedText};
+constexpr TextTable slingshotDragHintText{"slingshotDragHintText", k_slingshotDragHintText};
+constexpr TextTable slingshotZoomHintText{"slingshotZoomHintText", k_slingshotZoomHintText};
 
 namespace {
 
-constexpr std::array<const TextTable*, 49> kAll{
+constexpr std::array<const TextTable*, 51> kAll{
     &getNatureWorldTopText,
     &getDesertWorldTopText,
     &getSnowyWorldTopText,
@@ -753,6 +789,8 @@ constexpr std::array<const TextTable*, 49> kAll{
     &freeArrowsText,
     &arrowsRewardOfferText,
     &progressNotSavedText,
+    &slingshotDragHintText,
+    &slingshotZoomHintText,
 };
 
 constexpr bool everyTableHasEnglish() {

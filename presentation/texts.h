@@ -153,6 +153,8 @@ extern const TextTable pausedText;             // the pause panel's title
 extern const TextTable freeArrowsText;         // the reward pop-up: title and offer ({0} arrows)
 extern const TextTable arrowsRewardOfferText;
 extern const TextTable progressNotSavedText;   // the notice when progress cannot be stored
+extern const TextTable slingshotDragHintText;  // the Slingshot tutorial: throwing, zooming
+extern const TextTable slingshotZoomHintText;
 
 // Every table above, for tools and tests.
 std::span<const TextTable* const> all();

@@ -158,6 +158,10 @@ const Shown kShown[] = {
     {"arrowsRewardOfferText", L::Turkish, "Video izle, {0} ok kazan"},
     {"progressNotSavedText", L::Portuguese, "Não é possível salvar o progresso neste dispositivo"},
     {"progressNotSavedText", kOutside, "Progress can't be saved on this device"},
+    {"slingshotDragHintText", L::German, "Zieh den Ball zurück und lass los, um ihn zu werfen!"},
+    {"slingshotDragHintText", kOutside, "Pull the ball back and let go to throw it!"},
+    {"slingshotZoomHintText", L::Arabic, "قرّب إصبعين أو باعد بينهما، أو أدر عجلة الفأرة للتكبير والتصغير."},
+    {"slingshotZoomHintText", L::ChineseTraditional, "用两根手指捏合，或滚动鼠标滚轮来缩放。"},
 };
 
 TEST(TextsTest, EachTableShowsTheRowOfTheSystemLanguageAndEnglishForAnyOther) {
@@ -334,7 +338,8 @@ TEST(TextsTest, EveryRowHasTheEnglishRowsPlacesAndSaysItInItsLanguage) {
         &texts::allLevelsClearedText, &texts::scoreText, &texts::bestText, &texts::outOfArrowsText,
         &texts::moreArrowsOfferText, &texts::pausedText, &texts::freeArrowsText,
         &texts::arrowsRewardOfferText, &texts::progressNotSavedText, &texts::getText1,
-        &texts::getText2, &texts::getTextTut}) {
+        &texts::getText2, &texts::getTextTut, &texts::slingshotDragHintText,
+        &texts::slingshotZoomHintText}) {
     for (L l : t->languages()) {
       if (l == L::English) continue;
       EXPECT_NE(t->in(l), t->in(L::English)) << t->name() << " " << static_cast<int>(l);
