@@ -12,7 +12,10 @@
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 #include "platform/store/player_prefs.h"
+#include "platform/scene/instantiate.h"
+#include "platform/scene/template.h"
 #include "platform/system/screen.h"
+#include "platform/ui/button.h"
 #include "slingshot/ad_script.h"
 #include "slingshot/camera_follow.h"
 #include "slingshot/game_manager.h"
@@ -151,6 +154,20 @@ TEST_F(LevelLoopTest, ThreeMissesBringTheOfferAndTheRewardBallClearsWithOneStar)
   EXPECT_EQ(PlayerPrefs::GetInt(StoredKeys::level(5), 0), 1);
   EXPECT_TRUE(shown(gm.stars[0]));
   EXPECT_FALSE(shown(gm.stars[1]));
+}
+
+TEST_F(LevelLoopTest, TheLevelFormsDeclineButtonFailsTheLevel) {
+  // The shipped level form: its offer's decline button is bound to the referee.
+  engine->loadSceneNow("LEVEL5", -1, std::string(TW_TEST_FIXTURES) + "/slingshot/core/scenes/Empty.json");
+  Instantiate(Template::load("SlingshotLevel"));
+  steps(1);
+  GM& gm = referee();
+  gm.rewardCanvas->SetActive(true);
+  Transform* decline = gm.rewardCanvas->transform().Find("Panel/Decline");
+  ASSERT_NE(decline, nullptr);
+  decline->gameObject().GetComponent<ui::Button>()->Press();
+  EXPECT_TRUE(shown(gm.gameFailed));
+  EXPECT_FALSE(shown(gm.rewardCanvas));
 }
 
 }  // namespace
