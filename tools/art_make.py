@@ -2080,6 +2080,96 @@ for _w, _fn in (("forest", bg_forest), ("desert", bg_desert)):
     sprite(_plain)
 
 # =============================================================================================
+# Slingshot Forest backdrop: the layers that scroll behind a Slingshot level at their own pace
+# (ParallaxScroll), each a backdrop that fills the view (the renderer repeats it mirrored to the
+# sides), and the level's ground strip. Pivots: the sky's centre; the ground line (y = 0) of the
+# hills, the trees and the ground.
+
+FOREST_SKY = [-18.0, -7.0, 18.0, 7.0]
+FOREST_HILLS = [-12.0, -3.0, 12.0, 4.2]
+FOREST_TREES = [-10.0, -1.5, 10.0, 4.2]
+FOREST_GROUND = [-3.08, -4.0, 3.08, 0.2]
+
+
+@sprite
+def forest_sky():
+    # Wider than any view of a level (21:9 at the level camera's size is about 30 units), so the
+    # sun shows once; it moves with the camera.
+    s = Sprite("forest_sky", 0.05, bounds=FOREST_SKY, round_as_polygons=40)
+    s.clip = FOREST_SKY
+    s.rect(-18, -7, 36, 14, lin((0, 7), (0, -7), "sky.top", "sky.bottom"), ol=False)
+    with s.tf(-9.5, 4.3, s=1.1):
+        draw_sun(s)
+    for (x, y, k, big) in ((-4.0, 4.9, 1.1, True), (2.5, 3.8, 0.9, True), (7.5, 5.3, 0.8, False),
+                           (12.5, 4.2, 1.0, True), (-14.5, 2.6, 0.8, False), (16.0, 5.6, 0.7, False)):
+        with s.tf(x, y, s=k):
+            draw_cloud(s, big)
+    return s.save()
+
+
+@sprite
+def forest_hills_far():
+    # Soft rolling hills with a fringe of distant round trees, no outlines (far away).
+    s = Sprite("forest_hills_far", 0.05, bounds=FOREST_HILLS, round_as_polygons=40)
+    s.clip = FOREST_HILLS
+    back = [(-12.0, -3.0)] + [(x, 1.6 + 0.9 * math.sin((x + 12) * math.pi / 8) + 0.5 * math.sin((x + 12) * math.pi / 3))
+                               for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    s.poly(back, "leaf.far.shade", ol=False)
+    for (x, y, r) in ((-10.5, 2.5, 0.45), (-9.8, 2.7, 0.5), (-6.2, 1.5, 0.4), (-1.5, 2.3, 0.5),
+                      (-0.8, 2.5, 0.42), (3.8, 1.4, 0.45), (8.4, 2.5, 0.5), (9.2, 2.3, 0.4)):
+        s.circle((x, y), r, "leaf.far.shade", ol=False)
+        s.circle((x - r * 0.25, y + r * 0.25), r * 0.55, "leaf.far", ol=False)
+    front = [(-12.0, -3.0)] + [(x, 0.6 + 0.7 * math.sin((x + 12) * math.pi / 6 + 1.0))
+                                for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    s.poly(front, "leaf.far", ol=False)
+    for (x, y) in ((-7.5, 0.9), (1.5, 0.4), (6.8, 1.1)):
+        s.ellipse((x, y), 1.2, 0.18, "grass.light/55", ol=False)
+    return s.save()
+
+
+@sprite
+def forest_trees_near():
+    # A nearer grassy bank with trees and bushes, drawn like the scenery pieces (outlined).
+    s = Sprite("forest_trees_near", W, bounds=FOREST_TREES, round_as_polygons=24)
+    s.clip = FOREST_TREES
+    def bank_y(x):
+        return 0.35 + 0.25 * math.sin((x + 10) * math.pi / 5)
+    bank = [(-10.0, -1.5)] + [(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]] + [(10.0, -1.5)]
+    s.poly(bank, "grass.light", ol=False)
+    s.line([(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]], WI, "grass.shade")
+    for (x, k) in ((-8.6, 0.9), (-5.3, 1.1), (-1.4, 0.8), (2.4, 1.0), (6.3, 0.85), (8.9, 1.05)):
+        with s.tf(x, bank_y(x) - 0.05, s=k):
+            draw_tree(s)
+    for (x, k) in ((-7.0, 0.8), (-3.2, 1.0), (0.6, 0.9), (4.5, 0.75), (7.7, 0.9)):
+        with s.tf(x, bank_y(x) - 0.04, s=k):
+            draw_bush(s)
+    return s.save()
+
+
+@sprite
+def forest_ground():
+    # 6 units of the level's ground, tiling left to right: grass on top, soil 4 units deep (the
+    # view of a level reaches about 2 units below the ground line).
+    s = Sprite("forest_ground", W, bounds=FOREST_GROUND)
+    s.clip = FOREST_GROUND
+    # Drawn 0.06 past each end of its 6 units, under the next tile, so no seam shows between two.
+    s.rect(-3.06, -4, 6.12, 4, "soil", ol=False)
+    for (x, y, rx, ry) in ((-2.3, -0.9, 0.16, 0.09), (-1.0, -1.6, 0.12, 0.07), (0.3, -0.8, 0.18, 0.1),
+                           (1.6, -1.4, 0.13, 0.08), (2.5, -2.4, 0.15, 0.08), (-1.9, -2.8, 0.17, 0.09),
+                           (0.9, -3.1, 0.14, 0.08), (-0.4, -2.2, 0.1, 0.06)):
+        s.ellipse((x, y), rx, ry, "soil.shade", ol=False)
+        s.ellipse((x - rx * 0.2, y + ry * 0.3), rx * 0.5, ry * 0.4, "soil.light", ol=False)
+    edge = [(-3.125 + 0.125 * j, -0.32 - 0.1 * math.sin(math.pi * ((j + 5) % 6) / 6)) for j in range(51)]
+    s.poly([(3.125, 0.0), (-3.125, 0.0)] + edge, "grass.shade", ol=False)
+    s.poly([(3.125, 0.0), (-3.125, 0.0)] + [(x, y + 0.09) for (x, y) in edge], "grass", ol=False)
+    s.rect(-3.06, -0.09, 6.12, 0.04, "grass.light", ol=False)
+    for x in (-2.6, -1.4, -0.3, 0.9, 2.1):
+        s.poly([(x - 0.08, 0.0), (x - 0.05, 0.12), (x, 0.03), (x + 0.04, 0.14), (x + 0.08, 0.0)], "grass", ol=WI)
+    s.line([(-3.08, 0.0), (3.08, 0.0)], W, "outline")
+    return s.save()
+
+
+# =============================================================================================
 # Gibbet gadgets: the cannon and the 36 frames of its blast (the teleport and the trigger button
 # are with the Gibbet props above).
 
