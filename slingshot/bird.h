@@ -12,6 +12,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ref.h"
+#include "platform/scene/routine.h"
 
 #include <vector>
 
@@ -62,7 +63,12 @@ class Bird : public tw::Behaviour {
   void OnCollisionEnter2D(const tw::Collision2D& collision) override;
 
  private:
+  // The rest sequence: waits `delay`, deletes the pieces of broken bottles and destroys the ball.
+  void startDestruction(float delay);
+  tw::Routine destruction(float delay);
+
   BirdState state_ = BirdState::BeforeThrown;
+  bool destructionPending_ = false;
 };
 
 }  // namespace SLINGSHOT
@@ -72,6 +78,7 @@ class BirdAnimations : public tw::Behaviour {
   static inline tw::Ref<BirdAnimations> Instance;
   std::vector<tw::Ref<tw::ParticleSystem>> anims;
 
+  // Every particle system of the effect emits one particle.
   void PlayAnimations();
   void Start() override;
 };

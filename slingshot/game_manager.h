@@ -15,11 +15,13 @@
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
+#include <string>
 #include <vector>
 
 namespace tw {
 class Text;
 class TextMesh;
+class Transform;
 }  // namespace tw
 
 class SlingShot;
@@ -100,12 +102,55 @@ class GameManager : public tw::Behaviour {
   void checkBottleCollision();
   // Listener of the slingshot's birdThrown event.
   void SlingShotBirdThrown();
+  // The decline button of the extra-ball offer: the level is failed.
+  void skipRewardVideo();
 
   void Awake() override;
   void Start() override;
   void OnEnable() override;
   void Update() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+
+  // ---- rules shared with the bottles ----
+
+  // How the stars of a clear are counted: the bottle rule (a bottle or the camera return cleared
+  // the level) gives 3 in levels 135 and 213 whatever is left; the plain rule has no exception.
+  enum class StarRule { Bottle, Plain };
+  // Stars earned with `ballsLeft` queued balls not yet thrown (negative after the reward ball).
+  static int earnedStars(int ballsLeft, int level, StarRule rule);
+  // Raises the stored stars of `level` to `stars`; never lowers them.
+  static void storeStars(int level, int stars);
+  // The cleared panel while it shows: the world-completed message set smaller in the worlds'
+  // last levels, and the next-level button next to a shown retry button.
+  static void clearedPanelUpkeep(const tw::Ref<tw::GameObject>& message,
+                                 const tw::Ref<tw::GameObject>& retryButton,
+                                 const tw::Ref<tw::GameObject>& nextButton, int level);
+  // An analytics event; a failure never reaches the game.
+  static void sendEvent(const std::string& name, const std::string& key, int value);
+  // "LEVEL_SELECT_new" when the build list has it, else the hub "AllGamesMainScene".
+  static std::string levelSelectOrHub();
+
+  // A throw ends this long after the release while any block, ball or bottle is left.
+  static constexpr float kThrowSeconds = 3.0f;
+
+ private:
+  void step();
+  void backKey();
+  void worldMusic();
+  void rewardedBall();
+  tw::Ref<tw::GameObject> currentBall() const;
+  tw::Transform* cameraTransform() const;
+  void switchSlingshot(bool on);
+  void enableBallCollider();
+  void AnimateCameraToStartPosition();
+  void cameraArrived();
+  bool offerConditionsHold() const;
+  void offerExtraBall();
+  void fail();
+
+  // The slingshot whose throws this manager follows (subscribed once).
+  tw::Ref<SlingShot> subscribedTo_;
 };
 
 }  // namespace SLINGSHOT

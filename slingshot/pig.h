@@ -43,5 +43,9 @@ class Pig : public tw::Behaviour {
   void OnTriggerEnter2D(tw::Collider2D& other) override;
 
  private:
+  // The cleared panel, the sound, the stored and shown stars, at the contact that completes the
+  // count.
+  void clearLevel();
+
   tw::Ref<tw::Explodable> fracture_;
 };

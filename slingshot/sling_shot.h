@@ -8,12 +8,14 @@
 // component on and off and listens to `birdThrown`.
 #pragma once
 
+#include "platform/input/touch.h"
 #include "platform/scene/component.h"
 #include "platform/scene/math.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/template.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -40,6 +42,7 @@ class SlingShot : public tw::Behaviour {
   tw::Ref<tw::Transform> birdWaitPosition;
   float throwSpeed = 10.0f;
   float timeSinceThrown = 0.0f;
+  tw::Touch firstTouch{};  // the first touch of the frame (read for the pull sound)
   bool ribbonPullSoundPlayed = false;
   bool anyWhereDragEnabled = true;
   tw::Vec3 startLocation{};
@@ -49,6 +52,7 @@ class SlingShot : public tw::Behaviour {
   float scaleDecreaseRate = 0.01f;
   tw::Template _dot;
   std::vector<tw::Ref<tw::GameObject>> spots;
+  std::vector<tw::Ref<tw::Transform>> objs;  // scratch list of the throw effect
   bool created = false;
   tw::Ref<tw::Transform> slingbase;
   float xOrigin = 0.0f;
@@ -56,13 +60,30 @@ class SlingShot : public tw::Behaviour {
   bool once = false;
   float myQuaternion = 0.0f;  // rest rotation of `slingbase` about z, degrees
 
-  // Listeners, raised once per throw after the ball has its launch velocity.
-  void addBirdThrown(BirdThrown listener);
+  // Listeners, raised once per throw after the ball has its launch velocity (in the order they
+  // were added). add gives a number for removing the listener again (an unknown number is
+  // ignored), so that a component can subscribe in OnEnable and unsubscribe in OnDisable.
+  int addBirdThrown(BirdThrown listener);
+  void removeBirdThrown(int id);
   void SetSlingshotLinerenderersActive(bool active);
 
   void Awake() override;
   void Update() override;
 
  private:
-  std::vector<BirdThrown> birdThrown_;
+  void InitializeBird();
+  void DisplaySlingshotLineRenderers();
+  void SetSlingshotBodyRotation();
+  void SlingshotBodyRotationAnimation();
+  void DisplayTrajectoryLineRenderer(float distance);
+  void ClearTrajectory();
+  void ThrowBird(float distance);
+  void PlayThrowEffect();
+  void PullSound();
+  // The pouch end of the bands: 0.25 units beyond the ball, away from `leftOrgin2` (z = 0).
+  tw::Vec3 pouchEnd() const;
+  tw::Vec3 pointerWorld() const;
+
+  std::vector<std::pair<int, BirdThrown>> birdThrown_;
+  int nextListenerId_ = 1;
 };

@@ -775,6 +775,22 @@ def ball():
     return s.save()
 
 
+@sprite
+def flame():
+    """One tongue of the ball's flame trail: a rounded drop pointing up, hot orange round a
+    yellow core. The particle system turns and sizes it."""
+    s = Sprite("flame", W)
+    left = bezier((0.0, 0.25), (-0.05, 0.12), (-0.16, 0.02), (-0.13, -0.09), n=12)
+    bottom = ell_pts(0, -0.09, 0.13, 0.11, 16, 180, 360, closed=False)
+    right = [(-x, y) for (x, y) in reversed(left)]
+    outline = left + bottom[1:-1] + right
+    core_l = bezier((0.0, 0.12), (-0.03, 0.04), (-0.08, -0.03), (-0.06, -0.1), n=10)
+    core_b = ell_pts(0, -0.1, 0.06, 0.05, 12, 180, 360, closed=False)
+    core = core_l + core_b[1:-1] + [(-x, y) for (x, y) in reversed(core_l)]
+    shaded(s, outline, "flame.hot", [lambda: s.poly(core, "flame", ol=False)])
+    return s.save()
+
+
 def draw_bottle(s, glass, label=True):
     right = bottle_outline(0.3, 0.11, 0.04, 0.46, 0.555, corner=0.045)
     pts = full_outline(right)
@@ -794,6 +810,23 @@ def draw_bottle(s, glass, label=True):
 
 for _g in ("green", "brown", "blue"):
     sprite((lambda g: lambda: (lambda sp: (draw_bottle(sp, f"glass.{g}"), sp.save())[1])(Sprite(f"bottle_{g}", W)))(_g))
+
+
+def make_target_bottle(g):
+    """The Slingshot target: a standing bottle twice the size of bottle_*, a face on its label."""
+    s = Sprite(f"bottle_target_{g}", W)
+    glass = f"glass.{g}"
+    with s.tf(0, 0, s=2.0):
+        draw_bottle(s, glass, label=False)
+        shaded(s, rrect_pts(-0.098, 0.085, 0.196, 0.19, 0.035), "label",
+               [lambda: s.rect(-0.098, 0.085, 0.196, 0.028, "label.shade", ol=False)], ol=WI)
+        with s.tf(0, 0.2, s=0.62):
+            face(s, "normal", kind="bottle", dx=0.065, erx=0.045, ery=0.056, my=-0.08, skin="label")
+    return s.save()
+
+
+for _g in ("green", "brown", "blue"):
+    sprite((lambda g: lambda: make_target_bottle(g))(_g))
 
 
 @sprite
@@ -979,6 +1012,143 @@ def water():
     s.line(top, 0.05, "foam")
     for (x, y, w) in ((-1.5, -0.45, 0.3), (-0.4, -0.7, 0.22), (0.7, -0.4, 0.34), (1.4, -0.95, 0.2), (-1.0, -1.1, 0.18)):
         s.rrect(x, y, w, 0.045, 0.022, "water.light/aa", ol=False)
+    return s.save()
+
+
+# ---- Slingshot blocks: squares, ice, the worn looks and the running sheep ----
+
+
+@sprite
+def block_wood_square():
+    s = Sprite("block_wood_square", W)
+    h = 0.25
+
+    def tones():
+        s.rect(-h, -h, 2 * h, 0.07, "wood.shade", ol=False)
+        s.rect(-h + 0.04, h - 0.07, 2 * h - 0.08, 0.03, "wood.light", ol=False)
+        s.line([(-0.16, 0.06), (-0.02, 0.09), (0.14, 0.06)], WI, "wood.dark")
+        s.line([(-0.1, -0.1), (0.05, -0.07), (0.17, -0.1)], WI, "wood.dark")
+        for x in (-0.18, 0.18):
+            for y in (-0.17, 0.17):
+                s.circle((x, y), 0.022, "metal", ol=False)
+    shaded(s, rrect_pts(-h, -h, 2 * h, 2 * h, 0.045), "wood", [tones])
+    return s.save()
+
+
+def draw_ice(s, w, h):
+    def tones():
+        s.rect(-w / 2, -h / 2, w, h * 0.22, "ice.shade", ol=False)
+        s.rect(-w / 2 + 0.04, h / 2 - h * 0.2, w - 0.08, h * 0.07, "white/aa", ol=False)
+        for x in (-w * 0.3, w * 0.12):
+            s.poly([(x, -h * 0.3), (x + 0.06, -h * 0.3), (x + 0.16, h * 0.3), (x + 0.1, h * 0.3)],
+                   "white/88", ol=False)
+        s.line([(w * 0.3, h * 0.28), (w * 0.36, h * 0.1)], WI, "ice.shade")
+    shaded(s, rrect_pts(-w / 2, -h / 2, w, h, 0.06), "ice", [tones])
+
+
+@sprite
+def block_ice():
+    s = Sprite("block_ice", W)
+    draw_ice(s, 1.0, 0.5)
+    return s.save()
+
+
+@sprite
+def block_ice_square():
+    s = Sprite("block_ice_square", W)
+    draw_ice(s, 0.5, 0.5)
+    return s.save()
+
+
+# Cracks laid over a block as it wears: stage 1 a crack or two, stage 2 more and wider ones
+# (shown on top of stage 1). Drawn in the outline colour, inside the block's outline.
+CRACKS = {
+    "block": (1.0, 0.5, [
+        [[(0.12, 0.25), (0.08, 0.1), (0.16, 0.0), (0.1, -0.12)], [(-0.35, -0.25), (-0.3, -0.12), (-0.36, -0.04)]],
+        [[(-0.08, 0.25), (-0.12, 0.12), (-0.04, 0.04), (-0.1, -0.1), (-0.04, -0.25)],
+         [(0.5, 0.05), (0.36, 0.02), (0.3, -0.08), (0.2, -0.1)], [(0.16, 0.0), (0.26, 0.06)]]]),
+    "square": (0.5, 0.5, [
+        [[(0.04, 0.25), (0.0, 0.12), (0.07, 0.03), (0.02, -0.06)]],
+        [[(-0.25, -0.05), (-0.14, -0.02), (-0.08, -0.12), (0.0, -0.14), (0.06, -0.25)],
+         [(0.07, 0.03), (0.17, 0.08), (0.25, 0.06)]]]),
+    "plank": (2.0, 0.2, [
+        [[(0.3, 0.1), (0.26, 0.02), (0.32, -0.04)], [(-0.6, -0.1), (-0.56, -0.02)]],
+        [[(-0.2, 0.1), (-0.24, 0.0), (-0.18, -0.1)], [(0.8, -0.1), (0.76, 0.0), (0.84, 0.06), (0.9, 0.1)],
+         [(0.26, 0.02), (0.4, 0.0)]]]),
+}
+
+
+def crack_maker(kind, stage):
+    w, h, stages = CRACKS[kind]
+
+    def make():
+        s = Sprite(f"crack_{kind}_{stage}", W)
+        width = 0.035 if stage == 1 else 0.045
+        # Pulled in so that the round ends stay on the block, inside its outline.
+        kx, ky = 1 - 2 * width / w, 1 - 2 * width / h
+        for path in stages[stage - 1]:
+            s.line([(x * kx, y * ky) for (x, y) in path], width, "outline")
+        return s.save()
+    return make
+
+
+for _kind in CRACKS:
+    for _stage in (1, 2):
+        sprite(crack_maker(_kind, _stage))
+
+
+def draw_sheep_running(s, stride):
+    """The frightened sheep at full gallop, legs thrown forward and back by `stride` (0 or 1)."""
+    legs = [((-0.2, 0.2), (-0.3, 0.05)), ((-0.08, 0.2), (-0.16, 0.04)), ((0.1, 0.2), (0.2, 0.05)),
+            ((0.2, 0.2), (0.3, 0.06))]
+    if stride:
+        legs = [((-0.2, 0.2), (-0.14, 0.03)), ((-0.08, 0.2), (-0.02, 0.02)), ((0.1, 0.2), (0.04, 0.03)),
+                ((0.2, 0.2), (0.14, 0.02))]
+    with s.tf(0, 0.03 * stride):
+        for (top, foot) in legs:
+            s.limb([foot, top], 0.06, "sheep.face")
+            s.circle(foot, 0.035, "outline", ol=False)
+        c = [(-0.25, 0.32, 0.12), (-0.1, 0.42, 0.14), (0.08, 0.42, 0.13), (0.22, 0.33, 0.11),
+             (0.12, 0.24, 0.12), (-0.08, 0.23, 0.13), (-0.28, 0.22, 0.08), (-0.02, 0.33, 0.15)]
+        s.blob(c, "wool")
+        for (x, y, r) in ((-0.14, 0.22, 0.09), (0.08, 0.21, 0.09)):
+            s.circle((x, y), r, "wool.shade", ol=False)
+        s.blob([(x, y + 0.02, r * 0.85) for (x, y, r) in c], "wool", ol=False)
+        s.circle((-0.34, 0.36), 0.04, "wool")
+        # Speed lines behind it.
+        for (y, l) in ((0.42, 0.12), (0.3, 0.16), (0.18, 0.1)):
+            s.line([(-0.42 - l, y), (-0.42, y)], WI, "outline.soft")
+        with s.tf(0.32, 0.4, rot=-10):
+            for sx in (-1, 1):
+                with s.tf(sx * 0.11, 0.05, rot=sx * -40):
+                    s.ellipse((sx * 0.04, 0.0), 0.07, 0.035, "sheep.face")
+            s.ellipse((0, 0), 0.13, 0.12, "sheep.face")
+            s.ellipse((0.0, -0.05), 0.08, 0.05, "sheep.face.light", ol=False)
+            s.blob([(-0.06, 0.1, 0.05), (0.0, 0.12, 0.055), (0.06, 0.1, 0.05)], "wool")
+            with s.tf(0, 0.01, s=0.75):
+                face(s, "scared", kind="bottle", dx=0.065, erx=0.045, ery=0.056, my=-0.085,
+                     skin="sheep.face", brow="outline")
+
+
+@sprite
+def sheep_run_1():
+    s = Sprite("sheep_run_1", W)
+    draw_sheep_running(s, 0)
+    return s.save()
+
+
+@sprite
+def sheep_run_2():
+    s = Sprite("sheep_run_2", W)
+    draw_sheep_running(s, 1)
+    return s.save()
+
+
+@sprite
+def kill_zone():
+    # A kill strip seen in test scenes only (levels leave it undrawn): 1 x 1, stretched by scale.
+    s = Sprite("kill_zone", W, bounds=[-0.5, -0.5, 0.5, 0.5])
+    s.rect(-0.5, -0.5, 1.0, 1.0, "blast.hot/44", ol=False)
     return s.save()
 
 

@@ -44,6 +44,8 @@ struct Collision2D {
   Ref<Rigidbody2D> otherRigidbody;  // this side's body
   // The other body's velocity minus this body's, when the contact began (or ended).
   Vec2 relativeVelocity{};
+  // The other body's own velocity when the contact began (or ended); zero for a static collider.
+  Vec2 rigidbodyVelocity{};
   int contactCount = 0;
   std::array<ContactPoint2D, 2> contacts{};
 

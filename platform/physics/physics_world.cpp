@@ -1215,6 +1215,7 @@ Collision2D collisionFor(const ContactEvent& e, bool sideA) {
     c.gameObject = &col->gameObject();
   }
   c.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+  c.rigidbodyVelocity = sideA ? e.velocityB : e.velocityA;
   c.contactCount = e.pointCount;
   const Vec2 normal = sideA ? -e.normal : e.normal;
   for (int i = 0; i < e.pointCount; ++i) {
