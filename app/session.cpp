@@ -28,6 +28,9 @@
 #include "slingshot/ad_script.h"
 #include "slingshot/game_play_controller.h"
 #include "slingshot/level_buildup.h"
+#include "slingshot/bird.h"
+#include "slingshot/game_manager.h"
+#include "slingshot/pig.h"
 
 #include <filesystem>
 
@@ -118,6 +121,14 @@ void resetProcessState() {
   SoundsHandler::ismutesound = false;
   BGSoundScript::instance = nullptr;
   LevelsHandler::level = 1;
+  // The Slingshot level's statics.
+  SLINGSHOT::GameManager::gameState = SLINGSHOT::GameState::Start;
+  SLINGSHOT::GameManager::instance = nullptr;
+  AdScript::rewardLoaded = false;
+  AdScript::continueReward = false;
+  AdScript::hideSkipRewardBtn = false;
+  Pig::gameMngr = nullptr;
+  BirdAnimations::Instance = nullptr;
   LevelChoose::starsData.clear();
   SceneLoader::Instance = nullptr;
   // The Slingshot level's hand-over flags and its ad controller's video and handlers.

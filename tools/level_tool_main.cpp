@@ -8,14 +8,13 @@
 // state), up to --jobs at a time. Exit status 0 when every level loads, can be cleared, leaves
 // room for three stars and has no near copy; 1 otherwise; 2 on a bad command line.
 #include "tools/level_tool.h"
+#include "tools/process_pool.h"
 
 #include "gibbet/levels_handler_gibbet.h"
 #include "platform/scene/assets.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -34,26 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tw::tools::LevelReport;
-
-// Measures `index` in a child process; its report goes to `out` as JSON.
-pid_t startChild(const std::string& assets, int index, const fs::path& out) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  int status = 0;
-  try {
-    tw::tools::GibbetLevelRunner runner(assets);
-    const LevelReport report = tw::tools::analyseLevel(runner, index);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << tw::tools::toJson(report).dump();
-    if (!file.flush()) status = 3;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarnwick-levels: level %d: %s\n", index, e.what());
-    status = 3;
-  }
-  std::fflush(nullptr);
-  _exit(status);
-}
 
 std::string percent(double share) {
   if (share < 0) return "-";
@@ -106,47 +85,33 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::string pattern = (fs::temp_directory_path() / "tarnwick-levels-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::fprintf(stderr, "tarnwick-levels: cannot make a temporary folder\n");
+  std::map<int, LevelReport> reports;
+  try {
+    const auto children = tw::tools::runInChildren(
+        levels, jobs,
+        [&](int index) {
+          tw::tools::GibbetLevelRunner runner(assets);
+          return tw::tools::toJson(tw::tools::analyseLevel(runner, index));
+        },
+        "tarnwick-levels: level");
+    for (int index : levels) {
+      LevelReport report;
+      report.buildIndex = index;
+      report.scene = scenes[static_cast<std::size_t>(index)];
+      const tw::tools::ChildReport& child = children.at(index);
+      try {
+        if (!child.ok) throw std::runtime_error(child.error);
+        report = tw::tools::reportFromJson(child.report);
+      } catch (const std::exception& e) {
+        report.loaded = false;
+        report.error = e.what();
+      }
+      reports[index] = report;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarnwick-levels: %s\n", e.what());
     return 2;
   }
-  const fs::path work = pattern;
-  std::map<pid_t, int> running;
-  std::map<int, LevelReport> reports;
-  std::size_t next = 0;
-  auto collect = [&](pid_t pid, int status) {
-    const int index = running.at(pid);
-    running.erase(pid);
-    const fs::path out = work / (std::to_string(index) + ".json");
-    LevelReport report;
-    report.buildIndex = index;
-    report.scene = scenes[static_cast<std::size_t>(index)];
-    try {
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("worker failed");
-      report = tw::tools::reportFromJson(tw::AssetLibrary::readJson(out.string()));
-    } catch (const std::exception& e) {
-      report.loaded = false;
-      report.error = std::string("the level's process ended without a report: ") + e.what();
-    }
-    reports[index] = report;
-  };
-  while (next < levels.size() || !running.empty()) {
-    while (next < levels.size() && static_cast<int>(running.size()) < jobs) {
-      const int index = levels[next++];
-      const pid_t pid = startChild(assets, index, work / (std::to_string(index) + ".json"));
-      if (pid < 0) {
-        std::fprintf(stderr, "tarnwick-levels: fork failed\n");
-        return 2;
-      }
-      running[pid] = index;
-    }
-    int status = 0;
-    const pid_t done = waitpid(-1, &status, 0);
-    if (done > 0 && running.count(done)) collect(done, status);
-  }
-  std::error_code ignored;
-  fs::remove_all(work, ignored);
 
   // Distinctness, from the level files themselves.
   std::vector<std::pair<int, std::vector<tw::tools::Piece>>> pieces;

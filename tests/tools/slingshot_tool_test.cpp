@@ -1,0 +1,223 @@
+// The Slingshot level tool on small fixture levels (tests/fixtures/slingshot/tools): a tower that
+// stands and one easy throw clears, a tower that falls by itself, and a level no throw can
+// clear. The runner's pulls throw the ball where they say, stability tells the standing tower
+// from the falling one, the solver solves the easy level and says none for the impossible one,
+// and what it finds replays through the runner binary.
+#include "tools/slingshot_tool.h"
+
+#include "core/global.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/game_object.h"
+#include "slingshot/game_manager.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fixture(const std::string& name) {
+  return (fs::path(TW_TEST_FIXTURES) / "slingshot" / "tools" / (name + ".json")).string();
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The first queued ball's body, thrown or not.
+Rigidbody2D* firstBall() {
+  SLINGSHOT::GameManager* m = SLINGSHOT::GameManager::instance.get();
+  if (!m || m->birds.empty() || !m->birds.front()) return nullptr;
+  return m->birds.front()->GetComponent<Rigidbody2D>();
+}
+
+TEST(SlingshotRunnerTest, APullThrowsTheBallInItsDirectionAtTheSlingshotsSpeed) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  struct Case {
+    float angle;
+    float length;
+  };
+  // Launch speed is throwSpeed x d^2: a pull of 1.0 is 1/2.25 as fast as a full one of 1.5,
+  // and a pull beyond 1.5 is clamped to it.
+  const Case cases[] = {{10.0f, 1.5f}, {45.0f, 1.5f}, {70.0f, 1.0f}, {30.0f, 3.0f}};
+  float fullSpeed = 0.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << " deg, pull " << c.length);
+    // The press comes on the first frame the ball rests, the release kDragFrames + 1 frames
+    // later; the ball has its launch velocity at the end of that frame.
+    const tools::SlingshotRun probe = runner.play(fixture("stands"), {{c.angle, c.length}});
+    ASSERT_EQ(probe.pressFrames.size(), 1u);
+    const int release = probe.pressFrames[0] + tools::kDragFrames + 1;
+    Vec2 velocity{};
+    runner.play(fixture("stands"), {{c.angle, c.length}}, [&](int frame) {
+      if (frame != release) return false;
+      if (Rigidbody2D* ball = firstBall()) velocity = ball->velocity();
+      return true;
+    });
+    const float speed = std::hypot(velocity.x, velocity.y);
+    ASSERT_GT(speed, 0.5f) << "thrown on its release frame";
+    const float direction = std::atan2(velocity.y, velocity.x) / 0.017453292f;
+    EXPECT_NEAR(direction, c.angle, 1.5f);
+    if (c.length == 1.5f && fullSpeed == 0.0f) fullSpeed = speed;
+    if (fullSpeed > 0.0f) {
+      const float d = std::min(c.length, 1.5f);
+      EXPECT_NEAR(speed / fullSpeed, d * d / 2.25f, 0.03f);
+    }
+  }
+}
+
+TEST(SlingshotRunnerTest, APullIsPressedOnceTheBallRestsAndWrittenAsAnInputScript) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  const tools::SlingshotRun r = runner.play(fixture("stands"), {{20.0f, 1.2f}, {40.0f, 1.2f}});
+  ASSERT_GE(r.pressFrames.size(), 1u);
+  // Press, kDragFrames moves away from the launch direction (left and down for a throw up to the
+  // right), release: on consecutive frames.
+  const auto& events = r.script.at("events");
+  ASSERT_GE(events.size(), static_cast<std::size_t>(tools::kDragFrames + 2));
+  EXPECT_EQ(r.script.at("units"), "normalised");
+  EXPECT_EQ(events[0].at("action"), "press");
+  EXPECT_EQ(events[0].at("frame"), r.pressFrames[0]);
+  EXPECT_EQ(events[0].at("at"), (nlohmann::json{tools::kPullPress.x, tools::kPullPress.y}));
+  float lastX = tools::kPullPress.x;
+  float lastY = tools::kPullPress.y;
+  for (int k = 1; k <= tools::kDragFrames; ++k) {
+    const auto& e = events[static_cast<std::size_t>(k)];
+    EXPECT_EQ(e.at("action"), "move");
+    EXPECT_EQ(e.at("frame"), r.pressFrames[0] + k);
+    EXPECT_LT(e.at("at")[0].get<float>(), lastX);
+    EXPECT_LT(e.at("at")[1].get<float>(), lastY);
+    lastX = e.at("at")[0].get<float>();
+    lastY = e.at("at")[1].get<float>();
+  }
+  EXPECT_EQ(events[tools::kDragFrames + 1].at("action"), "release");
+  EXPECT_EQ(events[tools::kDragFrames + 1].at("frame"), r.pressFrames[0] + tools::kDragFrames + 1);
+  // The script played back gives the same run.
+  const tools::SlingshotRun again =
+      runner.playScript(fixture("stands"), r.script.dump(), "pulls", r.lastFrame);
+  EXPECT_EQ(again.knocked, r.knocked);
+  EXPECT_EQ(again.thrown, r.thrown);
+  EXPECT_EQ(again.cleared, r.cleared);
+}
+
+TEST(SlingshotRunnerTest, APullWithinHalfAUnitIsCancelledAndThrowsNothing) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  const tools::SlingshotRun r = runner.play(fixture("stands"), {{30.0f, 0.4f}});
+  EXPECT_EQ(r.pulls, 1);
+  EXPECT_EQ(r.thrown, 0);
+  EXPECT_TRUE(r.ballResting) << "the ball is back on the slingshot";
+  EXPECT_EQ(r.knocked, 0);
+}
+
+TEST(SlingshotRunnerTest, AGameSceneThatIsNoSlingshotLevelIsRefused) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  EXPECT_THROW(runner.play("Main Menu_Gibbet", {}), std::runtime_error);
+}
+
+TEST(SlingshotStabilityTest, TheStandingTowerStandsAndTheFallingOneIsCaught) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  const tools::StabilityReport stands = tools::checkStability(runner, fixture("stands"));
+  EXPECT_TRUE(stands.stands) << "moved " << stands.maxMove << " (" << stands.worst << ")";
+  EXPECT_EQ(stands.knocked, 0);
+  EXPECT_GT(stands.pieces, 2);
+  EXPECT_LE(stands.maxMove, 0.05f);
+  EXPECT_TRUE(stands.ballOnSlingshot) << "the first ball came to the slingshot";
+  // The engine's bodies start awake: no piece needed waking.
+  EXPECT_EQ(stands.wokenAtStart, 0);
+
+  const tools::StabilityReport falls = tools::checkStability(runner, fixture("falls"));
+  EXPECT_FALSE(falls.stands);
+  EXPECT_GT(falls.maxMove, 0.05f);
+  EXPECT_EQ(falls.wokenAtStart, 0);
+}
+
+TEST(SlingshotStabilityTest, EveryPieceIsAwakeOnItsFirstFrame) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  runner.idleFrames = 1;
+  int pieces = 0;
+  int asleep = 0;
+  runner.play(fixture("stands"), {}, [&](int frame) {
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Brick")) {
+      ++pieces;
+      if (Rigidbody2D* body = o->GetComponent<Rigidbody2D>(); body && body->IsSleeping()) ++asleep;
+    }
+    return frame >= 1;
+  });
+  EXPECT_GT(pieces, 0);
+  EXPECT_EQ(asleep, 0);
+}
+
+TEST(SlingshotSolverTest, SolvesTheEasyLevelAndItsScriptReplaysThroughTheRunnerBinary) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  const auto solution = tools::solveSlingshot(runner, fixture("stands"));
+  ASSERT_TRUE(solution.has_value());
+  EXPECT_EQ(solution->ballsUsed, 1);
+  EXPECT_EQ(solution->stars, 3) << "two balls left";
+  const nlohmann::json file = tools::solutionFile(*solution);
+  EXPECT_EQ(file.at("expect").at("ballsUsed"), 1);
+  EXPECT_EQ(file.at("expect").at("frames"), solution->frames);
+
+  TempFolder tmp;
+  const fs::path script = tmp / "solution.json";
+  std::ofstream(script) << file.dump(2);
+  const fs::path dump = tmp / "dump.json";
+  const std::string cmd = std::string(TW_RUNNER_PATH) + " --headless --assets " + TW_ASSET_DIR +
+                          " --data-dir " + (tmp / "data").string() + " --scene " +
+                          fixture("stands") + " --script " + script.string() + " --frames " +
+                          std::to_string(solution->frames) + " --dump-state " + dump.string() +
+                          " > " + (tmp / "out.txt").string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(tmp / "out.txt");
+  const nlohmann::json state = nlohmann::json::parse(readFile(dump));
+  EXPECT_GE(state["Global"]["count"].get<int>(), state["Global"]["target"].get<int>());
+  EXPECT_EQ(state["Global"]["birdCount"], 1);
+  EXPECT_EQ(state["store"]["level" + std::to_string(solution->level)], 3);
+}
+
+TEST(SlingshotSolverTest, SaysNoneForALevelNoThrowCanClear) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  tools::SlingshotSolverOptions coarse;
+  coarse.angles = tools::angleRange(-10.0f, 80.0f, 10.0f);
+  EXPECT_FALSE(tools::solveSlingshot(runner, fixture("unsolvable"), coarse).has_value());
+}
+
+TEST(SlingshotLevelToolTest, ItsProgramGivesEachFixtureItsVerdict) {
+  TempFolder tmp;
+  const fs::path json = tmp / "levels.json";
+  const std::string cmd = std::string(TW_SLINGSHOT_TOOL_PATH) + " --assets " + TW_ASSET_DIR +
+                          " --scene " + fixture("stands") + " --scene " + fixture("falls") +
+                          " --jobs 2 --json " + json.string() + " > " +
+                          (tmp / "out.txt").string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  const std::string out = readFile(tmp / "out.txt");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "the falling tower does not stand\n" << out;
+  EXPECT_NE(out.find("2 level(s) checked in"), std::string::npos) << out;
+  const nlohmann::json doc = AssetLibrary::readJson(json.string());
+  ASSERT_EQ(doc["levels"].size(), 2u);
+  const nlohmann::json& stands = doc["levels"][0];
+  EXPECT_EQ(stands["stability"]["stands"], true);
+  EXPECT_EQ(stands["clearable"], true);
+  EXPECT_EQ(stands["fewest"], 1);
+  EXPECT_EQ(stands["threeStars"], true);
+  EXPECT_GT(stands["gridKnocks"].get<int>(), 0);
+  EXPECT_LT(stands["gridKnocks"].get<int>(), stands["gridThrows"].get<int>())
+      << "not every first throw reaches the tower";
+  EXPECT_EQ(doc["levels"][1]["stability"]["stands"], false);
+}
+
+}  // namespace
+}  // namespace tw::test
