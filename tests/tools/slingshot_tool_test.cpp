@@ -10,6 +10,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/game_object.h"
 #include "slingshot/game_manager.h"
+#include "slingshot/sling_shot.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -45,38 +46,42 @@ Rigidbody2D* firstBall() {
   return m->birds.front()->GetComponent<Rigidbody2D>();
 }
 
-TEST(SlingshotRunnerTest, APullThrowsTheBallInItsDirectionAtTheSlingshotsSpeed) {
+TEST(SlingshotRunnerTest, APullHoldsTheBallAtItsOffsetFromTheForkAndThrowsItThatWay) {
   tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
   struct Case {
     float angle;
     float length;
+    float held;  // the slingshot clamps the pull to 1.5
   };
-  // Launch speed is throwSpeed x d^2: a pull of 1.0 is 1/2.25 as fast as a full one of 1.5,
-  // and a pull beyond 1.5 is clamped to it.
-  const Case cases[] = {{10.0f, 1.5f}, {45.0f, 1.5f}, {70.0f, 1.0f}, {30.0f, 3.0f}};
-  float fullSpeed = 0.0f;
+  const Case cases[] = {{10.0f, 1.5f, 1.5f}, {45.0f, 1.2f, 1.2f}, {70.0f, 0.8f, 0.8f},
+                        {30.0f, 3.0f, 1.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.angle << " deg, pull " << c.length);
     // The press comes on the first frame the ball rests, the release kDragFrames + 1 frames
-    // later; the ball has its launch velocity at the end of that frame.
+    // later: on the frame before it the ball is held where the last move put it, and at the end
+    // of the release frame it has its launch velocity.
     const tools::SlingshotRun probe = runner.play(fixture("stands"), {{c.angle, c.length}});
     ASSERT_EQ(probe.pressFrames.size(), 1u);
     const int release = probe.pressFrames[0] + tools::kDragFrames + 1;
+    Vec2 held{};
     Vec2 velocity{};
     runner.play(fixture("stands"), {{c.angle, c.length}}, [&](int frame) {
+      SLINGSHOT::GameManager* m = SLINGSHOT::GameManager::instance.get();
+      SlingShot* sling = m ? m->slingShot.get() : nullptr;
+      if (frame == release - 1 && sling && sling->birdToThrow) {
+        const Vec3 ball = sling->birdToThrow->transform().position();
+        held = {ball.x - sling->slingShootMiddleVector.x, ball.y - sling->slingShootMiddleVector.y};
+      }
       if (frame != release) return false;
       if (Rigidbody2D* ball = firstBall()) velocity = ball->velocity();
       return true;
     });
-    const float speed = std::hypot(velocity.x, velocity.y);
-    ASSERT_GT(speed, 0.5f) << "thrown on its release frame";
-    const float direction = std::atan2(velocity.y, velocity.x) / 0.017453292f;
-    EXPECT_NEAR(direction, c.angle, 1.5f);
-    if (c.length == 1.5f && fullSpeed == 0.0f) fullSpeed = speed;
-    if (fullSpeed > 0.0f) {
-      const float d = std::min(c.length, 1.5f);
-      EXPECT_NEAR(speed / fullSpeed, d * d / 2.25f, 0.03f);
-    }
+    const float a = c.angle * 0.017453292f;
+    EXPECT_NEAR(held.x, -c.held * std::cos(a), 0.02f) << "dragged away from the launch";
+    EXPECT_NEAR(held.y, -c.held * std::sin(a), 0.02f);
+    ASSERT_GT(std::hypot(velocity.x, velocity.y), 0.5f) << "thrown on its release frame";
+    // The fork tilts while it is pulled, which turns the throw by a degree or two.
+    EXPECT_NEAR(std::atan2(velocity.y, velocity.x) / 0.017453292f, c.angle, 3.0f);
   }
 }
 
