@@ -26,6 +26,8 @@
 #include "presentation/sounds_handler.h"
 #include "presentation/texts.h"
 #include "slingshot/ad_script.h"
+#include "slingshot/game_play_controller.h"
+#include "slingshot/level_buildup.h"
 #include "slingshot/bird.h"
 #include "slingshot/game_manager.h"
 #include "slingshot/game_play_controller.h"
@@ -134,6 +136,12 @@ void resetProcessState() {
   BirdAnimations::Instance = nullptr;
   LevelChoose::starsData.clear();
   SceneLoader::Instance = nullptr;
+  // The Slingshot level's hand-over flags and its ad controller's video and handlers.
+  GameScript::isGameOver = false;
+  GameScript::isReplay = false;
+  GameScript::sceneName = GameScript::kLevelSelect;
+  LevelBuildup::Instance = nullptr;
+  AdScript::resetForTests();
   AdTestControl::reset();
   Analytics::clear();
   Application::clearQuitRequest();

@@ -42,8 +42,8 @@ void prepareProcess(const StartUp& startUp);
 // Puts every process-wide value that a level reads or writes back where a fresh process has it:
 // the shared game state (Global, GlobalValue), the Gibbet statics (the level referee, the level
 // counter, the result panels, the bow's last shot, the ad flags), the sound components' handles,
-// the Slingshot level counter and level statics (state, manager, reward flags), the level
-// select's stars and the scene loader's handle, the local
+// the Slingshot level counter and level statics (state, manager, reward flags, the hand-over
+// flags and the ad controller), the level select's stars and the scene loader's handle, the local
 // ad network with its seed, the analytics kept in memory, the quit request and the
 // screen size. The store is left alone: the caller opens the one it wants.
 void resetProcessState();

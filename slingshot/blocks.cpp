@@ -46,7 +46,7 @@ tw::ExplosionForce* sceneExplosionForce() {
   tw::Engine* engine = tw::Engine::currentOrNull();
   if (!engine) return nullptr;
   for (tw::GameObject* o : engine->activeScene().allObjectsInHierarchyOrder()) {
-    if (!o->activeInHierarchy()) continue;
+    if (!o->activeInHierarchy() || o->destroyPending()) continue;
     if (auto* push = o->GetComponent<tw::ExplosionForce>()) return push;
   }
   return nullptr;
@@ -64,17 +64,20 @@ bool shatter(tw::Explodable& fracture, tw::Vec3 at) {
 
 }  // namespace
 
-tw::Component* shatterWithPush(tw::Explodable& fracture, tw::Vec3 at) {
-  const std::string name = fracture.gameObject().name();
-  if (!shatter(fracture, at)) return nullptr;
+tw::Component* keepPieces(const tw::Explodable& exploded) {
   // The Explodable goes with its object at the end of this frame, and a list entry naming it
   // would then read as nothing: the pieces could never be deleted through the list. A keeper
   // object carries an Explodable that shares the pieces (FragmentSet copies do), so that the
   // list's deleteFragments() reaches them.
-  tw::GameObject& keeper = tw::GameObject::Create(name + " pieces");
+  tw::GameObject& keeper = tw::GameObject::Create(exploded.gameObject().name() + " pieces");
   auto& held = keeper.AddComponent<tw::Explodable>();
-  held.fragments = fracture.fragments;
+  held.fragments = exploded.fragments;
   return &held;
+}
+
+tw::Component* shatterWithPush(tw::Explodable& fracture, tw::Vec3 at) {
+  if (!shatter(fracture, at)) return nullptr;
+  return keepPieces(fracture);
 }
 
 // ---- Brick ----

@@ -29,9 +29,13 @@ class ExplosionForce;
 // The first active radial push of the loaded scene, or null.
 tw::ExplosionForce* sceneExplosionForce();
 
+// What Global::brokenBotList should hold for the pieces of `exploded` (just exploded): a new
+// object "<name> pieces" whose Explodable shares them, so that deleteFragments() on the entry
+// still reaches them after the exploded object (and its own Explodable) is gone.
+tw::Component* keepPieces(const tw::Explodable& exploded);
+
 // Explodes `fracture` (unless it already went) and pushes the bodies around `at` with the
-// scene's radial push. Returns the pieces' keeper for Global::brokenBotList (see BrickBreak),
-// or null when nothing exploded.
+// scene's radial push. Returns the pieces' keeper (keepPieces), or null when nothing exploded.
 tw::Component* shatterWithPush(tw::Explodable& fracture, tw::Vec3 at);
 
 class Brick : public tw::Behaviour {

@@ -1035,14 +1035,33 @@ def block_wood_square():
     return s.save()
 
 
-def draw_ice(s, w, h):
+def draw_ice(s, w, h, brittle=False):
+    """An ice block: a snow cap with drips along the top, a deeper shade below, frozen bubbles.
+    A brittle one is criss-crossed by white fracture lines from a point off its centre."""
     def tones():
-        s.rect(-w / 2, -h / 2, w, h * 0.22, "ice.shade", ol=False)
-        s.rect(-w / 2 + 0.04, h / 2 - h * 0.2, w - 0.08, h * 0.07, "white/aa", ol=False)
+        s.rect(-w / 2, -h / 2, w, h * 0.3, "ice.shade", ol=False)
         for x in (-w * 0.3, w * 0.12):
-            s.poly([(x, -h * 0.3), (x + 0.06, -h * 0.3), (x + 0.16, h * 0.3), (x + 0.1, h * 0.3)],
+            s.poly([(x, -h * 0.3), (x + 0.06, -h * 0.3), (x + 0.14, h * 0.18), (x + 0.08, h * 0.18)],
                    "white/88", ol=False)
-        s.line([(w * 0.3, h * 0.28), (w * 0.36, h * 0.1)], WI, "ice.shade")
+        for (bx, by, r) in ((w * 0.3, -h * 0.1, 0.03), (w * 0.36, h * 0.05, 0.018), (-w * 0.38, -h * 0.2, 0.022)):
+            s.circle((bx, by), r, "white/aa", ol=False)
+        if brittle:
+            c = (w * 0.08, -h * 0.05)
+            for k, a in enumerate(range(15, 375, 50)):
+                r = min(w, h) * (0.42 if k % 2 == 0 else 0.3)
+                p1 = (c[0] + math.cos(math.radians(a)) * r, c[1] + math.sin(math.radians(a)) * r * 0.8)
+                mid = (c[0] + math.cos(math.radians(a + 8)) * r * 0.5, c[1] + math.sin(math.radians(a + 8)) * r * 0.4)
+                s.line([c, mid, p1], WI, "white")
+            s.circle(c, 0.025, "white", ol=False)
+        # The snow cap, drips hanging from it.
+        cap = []
+        n = max(3, int(w / 0.18))
+        for i in range(n + 1):
+            x = -w / 2 + w * i / n
+            cap.append((x, h / 2 - h * (0.24 if i % 2 else 0.14)))
+        cap += [(w / 2, h / 2), (-w / 2, h / 2)]
+        s.poly(rounded(cap, 0.02), "snow", ol=False)
+        s.rect(-w / 2 + 0.03, h / 2 - 0.045, w - 0.06, 0.025, "snow.shade", ol=False)
     shaded(s, rrect_pts(-w / 2, -h / 2, w, h, 0.06), "ice", [tones])
 
 
@@ -1057,6 +1076,32 @@ def block_ice():
 def block_ice_square():
     s = Sprite("block_ice_square", W)
     draw_ice(s, 0.5, 0.5)
+    return s.save()
+
+
+@sprite
+def block_ice_brittle():
+    s = Sprite("block_ice_brittle", W)
+    draw_ice(s, 1.0, 0.5, brittle=True)
+    return s.save()
+
+
+@sprite
+def block_sandstone():
+    # Soft layered sandstone: it crumbles when another block lands on it.
+    s = Sprite("block_sandstone", W)
+    w, h = 1.0, 0.5
+
+    def tones():
+        s.rect(-w / 2, -h / 2, w, h * 0.26, "sand.shade", ol=False)
+        for y, x0, x1 in ((0.08, -0.46, 0.2), (-0.05, -0.2, 0.46), (0.16, 0.05, 0.44)):
+            s.line([(x0, y), ((x0 + x1) / 2, y + 0.015), (x1, y)], WI, "mesa.shade")
+        s.rect(-w / 2 + 0.05, h / 2 - 0.08, w - 0.1, 0.03, "sand.light", ol=False)
+        for (x, y, r) in ((-0.32, -0.1, 0.025), (0.3, 0.02, 0.02), (0.0, 0.13, 0.018), (-0.1, -0.16, 0.015)):
+            s.circle((x, y), r, "sand.shade", ol=False)
+    pts = rounded([(-0.5, -0.23), (-0.47, -0.25), (0.46, -0.25), (0.5, -0.21), (0.5, 0.2),
+                   (0.47, 0.25), (-0.45, 0.25), (-0.5, 0.21)], 0.05)
+    shaded(s, pts, "sand", [tones])
     return s.save()
 
 
@@ -2033,6 +2078,96 @@ for _w, _fn in (("forest", bg_forest), ("desert", bg_desert)):
         fn(s, clouds=False)
         return s.save()
     sprite(_plain)
+
+# =============================================================================================
+# Slingshot Forest backdrop: the layers that scroll behind a Slingshot level at their own pace
+# (ParallaxScroll), each a backdrop that fills the view (the renderer repeats it mirrored to the
+# sides), and the level's ground strip. Pivots: the sky's centre; the ground line (y = 0) of the
+# hills, the trees and the ground.
+
+FOREST_SKY = [-18.0, -7.0, 18.0, 7.0]
+FOREST_HILLS = [-12.0, -3.0, 12.0, 4.2]
+FOREST_TREES = [-10.0, -1.5, 10.0, 4.2]
+FOREST_GROUND = [-3.08, -4.0, 3.08, 0.2]
+
+
+@sprite
+def forest_sky():
+    # Wider than any view of a level (21:9 at the level camera's size is about 30 units), so the
+    # sun shows once; it moves with the camera.
+    s = Sprite("forest_sky", 0.05, bounds=FOREST_SKY, round_as_polygons=40)
+    s.clip = FOREST_SKY
+    s.rect(-18, -7, 36, 14, lin((0, 7), (0, -7), "sky.top", "sky.bottom"), ol=False)
+    with s.tf(-9.5, 4.3, s=1.1):
+        draw_sun(s)
+    for (x, y, k, big) in ((-4.0, 4.9, 1.1, True), (2.5, 3.8, 0.9, True), (7.5, 5.3, 0.8, False),
+                           (12.5, 4.2, 1.0, True), (-14.5, 2.6, 0.8, False), (16.0, 5.6, 0.7, False)):
+        with s.tf(x, y, s=k):
+            draw_cloud(s, big)
+    return s.save()
+
+
+@sprite
+def forest_hills_far():
+    # Soft rolling hills with a fringe of distant round trees, no outlines (far away).
+    s = Sprite("forest_hills_far", 0.05, bounds=FOREST_HILLS, round_as_polygons=40)
+    s.clip = FOREST_HILLS
+    back = [(-12.0, -3.0)] + [(x, 1.6 + 0.9 * math.sin((x + 12) * math.pi / 8) + 0.5 * math.sin((x + 12) * math.pi / 3))
+                               for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    s.poly(back, "leaf.far.shade", ol=False)
+    for (x, y, r) in ((-10.5, 2.5, 0.45), (-9.8, 2.7, 0.5), (-6.2, 1.5, 0.4), (-1.5, 2.3, 0.5),
+                      (-0.8, 2.5, 0.42), (3.8, 1.4, 0.45), (8.4, 2.5, 0.5), (9.2, 2.3, 0.4)):
+        s.circle((x, y), r, "leaf.far.shade", ol=False)
+        s.circle((x - r * 0.25, y + r * 0.25), r * 0.55, "leaf.far", ol=False)
+    front = [(-12.0, -3.0)] + [(x, 0.6 + 0.7 * math.sin((x + 12) * math.pi / 6 + 1.0))
+                                for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    s.poly(front, "leaf.far", ol=False)
+    for (x, y) in ((-7.5, 0.9), (1.5, 0.4), (6.8, 1.1)):
+        s.ellipse((x, y), 1.2, 0.18, "grass.light/55", ol=False)
+    return s.save()
+
+
+@sprite
+def forest_trees_near():
+    # A nearer grassy bank with trees and bushes, drawn like the scenery pieces (outlined).
+    s = Sprite("forest_trees_near", W, bounds=FOREST_TREES, round_as_polygons=24)
+    s.clip = FOREST_TREES
+    def bank_y(x):
+        return 0.35 + 0.25 * math.sin((x + 10) * math.pi / 5)
+    bank = [(-10.0, -1.5)] + [(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]] + [(10.0, -1.5)]
+    s.poly(bank, "grass.light", ol=False)
+    s.line([(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]], WI, "grass.shade")
+    for (x, k) in ((-8.6, 0.9), (-5.3, 1.1), (-1.4, 0.8), (2.4, 1.0), (6.3, 0.85), (8.9, 1.05)):
+        with s.tf(x, bank_y(x) - 0.05, s=k):
+            draw_tree(s)
+    for (x, k) in ((-7.0, 0.8), (-3.2, 1.0), (0.6, 0.9), (4.5, 0.75), (7.7, 0.9)):
+        with s.tf(x, bank_y(x) - 0.04, s=k):
+            draw_bush(s)
+    return s.save()
+
+
+@sprite
+def forest_ground():
+    # 6 units of the level's ground, tiling left to right: grass on top, soil 4 units deep (the
+    # view of a level reaches about 2 units below the ground line).
+    s = Sprite("forest_ground", W, bounds=FOREST_GROUND)
+    s.clip = FOREST_GROUND
+    # Drawn 0.06 past each end of its 6 units, under the next tile, so no seam shows between two.
+    s.rect(-3.06, -4, 6.12, 4, "soil", ol=False)
+    for (x, y, rx, ry) in ((-2.3, -0.9, 0.16, 0.09), (-1.0, -1.6, 0.12, 0.07), (0.3, -0.8, 0.18, 0.1),
+                           (1.6, -1.4, 0.13, 0.08), (2.5, -2.4, 0.15, 0.08), (-1.9, -2.8, 0.17, 0.09),
+                           (0.9, -3.1, 0.14, 0.08), (-0.4, -2.2, 0.1, 0.06)):
+        s.ellipse((x, y), rx, ry, "soil.shade", ol=False)
+        s.ellipse((x - rx * 0.2, y + ry * 0.3), rx * 0.5, ry * 0.4, "soil.light", ol=False)
+    edge = [(-3.125 + 0.125 * j, -0.32 - 0.1 * math.sin(math.pi * ((j + 5) % 6) / 6)) for j in range(51)]
+    s.poly([(3.125, 0.0), (-3.125, 0.0)] + edge, "grass.shade", ol=False)
+    s.poly([(3.125, 0.0), (-3.125, 0.0)] + [(x, y + 0.09) for (x, y) in edge], "grass", ol=False)
+    s.rect(-3.06, -0.09, 6.12, 0.04, "grass.light", ol=False)
+    for x in (-2.6, -1.4, -0.3, 0.9, 2.1):
+        s.poly([(x - 0.08, 0.0), (x - 0.05, 0.12), (x, 0.03), (x + 0.04, 0.14), (x + 0.08, 0.0)], "grass", ol=WI)
+    s.line([(-3.08, 0.0), (3.08, 0.0)], W, "outline")
+    return s.save()
+
 
 # =============================================================================================
 # Gibbet gadgets: the cannon and the 36 frames of its blast (the teleport and the trigger button

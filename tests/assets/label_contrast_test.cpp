@@ -159,6 +159,9 @@ TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
   std::vector<ScreenCase> screens = gibbetScreens();
   screens.push_back({"showcase", "Showcase", [](auto& t) { t.frames(1.5f); }});
   screens.push_back({"ad test", "AdTest", [](auto& t) { t.frames(1.5f); }});
+  for (ScreenCase& s : slingshotLevelScreens()) {
+    if (std::string(s.name) != "Slingshot level") screens.push_back(std::move(s));  // no label
+  }
   LanguageOverride language(GetParam());
   for (const ScreenCase& s : screens) {
     SCOPED_TRACE(s.name);

@@ -110,6 +110,18 @@ TEST_P(ScreenTextsTest, EveryLabelOnEveryGibbetScreenShowsItsLanguageOrSaysWhyNo
   }
 }
 
+TEST_P(ScreenTextsTest, EveryLabelOfTheSlingshotLevelPanelsShowsItsLanguageOrSaysWhyNot) {
+  LanguageOverride language(GetParam());
+  for (const ScreenCase& s : slingshotLevelScreens()) {
+    SCOPED_TRACE(s.name);
+    start(s.scene);
+    s.reach(*this);
+    const int localized = expectFollowsTheLanguage(s.name, GetParam());
+    if (std::string(s.name) != "Slingshot level") EXPECT_GT(localized, 0) << s.name;
+    keepShot(s.name, GetParam());
+  }
+}
+
 // A language change shows at the next screen, and at the next showing of a panel on the same
 // screen: the pause panel opened in French after the level began in English.
 TEST_F(ScreenTextsTest, APanelShownAfterTheLanguageChangedShowsTheNewLanguage) {

@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +54,13 @@ class ScreenTest : public GibbetTest {
     engine = std::make_unique<Engine>(std::make_shared<AssetLibrary>(std::string(TW_ASSET_DIR)));
     Physics2D::setGravity({0, -9.81f});
     device = RenderDevice::createOffscreen(Screen::width(), Screen::height());
-    engine->loadSceneNow(scene);
+    // A scene of the build list by name, or a scene file (a fixture) by its path.
+    const std::filesystem::path file(scene);
+    if (file.extension() == ".json") {
+      engine->loadSceneNow(file.stem().string(), -1, scene);
+    } else {
+      engine->loadSceneNow(scene);
+    }
   }
 
  public:
@@ -166,6 +173,32 @@ inline std::vector<ScreenCase> gibbetScreens() {
          t.frames(1.0f);
        }},
   };
+}
+
+// The Slingshot level's canvas with each of its panels shown (the fixture scenes of
+// tests/fixtures/slingshot/controls: the canvas over a small level).
+inline std::vector<ScreenCase> slingshotLevelScreens() {
+#define TW_CONTROLS_SCENE(NAME) TW_TEST_FIXTURES "/slingshot/controls/" NAME ".json"
+  return {
+      {"Slingshot level", TW_CONTROLS_SCENE("ControlsPlay"), [](auto& t) { t.frames(0.5f); }},
+      {"Slingshot pause", TW_CONTROLS_SCENE("ControlsPlay"),
+       [](auto& t) {
+         t.frames(0.5f);
+         ScreenTest::press("LevelUI/PauseButton");
+         t.frames(1.0f);
+       }},
+      {"Slingshot cleared", TW_CONTROLS_SCENE("ControlsCleared"), [](auto& t) { t.frames(1.5f); }},
+      {"Slingshot failed", TW_CONTROLS_SCENE("ControlsFailed"), [](auto& t) { t.frames(1.5f); }},
+      {"Slingshot extra ball", TW_CONTROLS_SCENE("ControlsOffer"), [](auto& t) { t.frames(1.0f); }},
+      {"Slingshot tutorial", TW_CONTROLS_SCENE("ControlsTutorial"), [](auto& t) { t.frames(1.0f); }},
+      {"Slingshot tutorial zoom", TW_CONTROLS_SCENE("ControlsTutorial"),
+       [](auto& t) {
+         t.frames(0.5f);
+         ScreenTest::press("LevelUI/Done");
+         t.frames(0.5f);
+       }},
+  };
+#undef TW_CONTROLS_SCENE
 }
 
 }  // namespace tw::test

@@ -180,6 +180,17 @@ TEST_P(TextFitLanguageTest, EveryTextOnEveryGibbetScreenFitsItsBoxAndPanel) {
   }
 }
 
+TEST_P(TextFitLanguageTest, EveryTextOfTheSlingshotLevelPanelsFitsItsBoxAndPanel) {
+  LanguageOverride language(GetParam());
+  for (const ScreenCase& s : slingshotLevelScreens()) {
+    if (std::string(s.name) == "Slingshot level") continue;  // no label: buttons only
+    SCOPED_TRACE(s.name);
+    start(s.scene);
+    s.reach(*this);
+    EXPECT_GT(expectFit(s.name), 0) << s.name << ": no label shown";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitLanguageTest, ::testing::ValuesIn(kLanguages),
                          [](const ::testing::TestParamInfo<SystemLanguage>& info) {
                            std::string tag = Language::tag(info.param);

@@ -147,7 +147,7 @@ class ShatterTest : public BlocksTest {
 };
 
 TEST_F(ShatterTest, ABallShattersABreakBrickHalfASecondLaterEvenAfterBouncingAway) {
-  GameObject& block = make("IceBreakBlock", {0, 0});
+  GameObject& block = make("BrittleIce", {0, 0});
   block.GetComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
   GameObject& bystander = make("WoodSquare", {1.5f, 0});
   const FragmentSet pieces = block.GetComponent<Explodable>()->fragments;
@@ -167,7 +167,7 @@ TEST_F(ShatterTest, ABallShattersABreakBrickHalfASecondLaterEvenAfterBouncingAwa
 }
 
 TEST_F(ShatterTest, ABreakBrickTouchedByAnythingButABallStaysWhole) {
-  GameObject& block = make("IceBreakBlock", {0, 0});
+  GameObject& block = make("BrittleIce", {0, 0});
   GameObject& other = make("WoodSquare", {-1, 0});
   other.GetComponent<Rigidbody2D>()->setVelocity({4, 0});
   EXPECT_FALSE(runUntilScheduled(*block.GetComponent<BreakBrick>()));
@@ -176,7 +176,7 @@ TEST_F(ShatterTest, ABreakBrickTouchedByAnythingButABallStaysWhole) {
 }
 
 TEST_F(ShatterTest, ABrickBreakStruckByABlockRegistersItsPiecesForDeletion) {
-  GameObject& block = make("StoneBreakBlock", {0, 0});
+  GameObject& block = make("CrumblingSandstone", {0, 0});
   const FragmentSet pieces = block.GetComponent<Explodable>()->fragments;
   GameObject& striker = make("WoodSquare", {-1.5f, 0});
   striker.GetComponent<Rigidbody2D>()->setVelocity({3, 0});
@@ -195,7 +195,7 @@ TEST_F(ShatterTest, ABrickBreakStruckByABlockRegistersItsPiecesForDeletion) {
 }
 
 TEST_F(ShatterTest, ABrickBreakHitByABallStaysWhole) {
-  GameObject& block = make("StoneBreakBlock", {0, 0});
+  GameObject& block = make("CrumblingSandstone", {0, 0});
   ball({-1, 0}, {6, 0});
   EXPECT_FALSE(runUntilScheduled(*block.GetComponent<BrickBreak>()));
   EXPECT_TRUE(Global::brokenBotList.empty());

@@ -470,6 +470,7 @@ TEST_F(GameManagerTest, LevelOneWaitsForTheTutorialUnlessItWasShown) {
 }
 
 TEST_F(GameManagerTest, DestroyedObjectsAreNeverTouched) {
+  LogCapture log;
   Pig& b = bottleOnPlank();
   GM& gm = referee(5, 1, 3);
   steps(1);
@@ -503,6 +504,8 @@ TEST_F(GameManagerTest, DestroyedObjectsAreNeverTouched) {
     steps(2);
   }
   EXPECT_TRUE(GM::instance) << "the referee runs on";
+  // Every reference was checked, so no frame needed the last-resort handler.
+  EXPECT_FALSE(log.contains("error", "dropped"));
 }
 
 TEST_F(GameManagerTest, TheBackKeyLeavesForTheLevelSelectOrTheHub) {
