@@ -86,7 +86,9 @@ class PullDriver : public InputBackend {
  private:
   void startNext(int frame) {
     nlohmann::json chunk = nlohmann::json::array();
-    GameObject* done = tutorialClicks_ < kTutorialClicks ? tutorialDoneButton() : nullptr;
+    // The canvas is laid out in the first frame: the button's place is known from the second.
+    GameObject* done =
+        frame >= 2 && tutorialClicks_ < kTutorialClicks ? tutorialDoneButton() : nullptr;
     if (done) {
       ++tutorialClicks_;
       const auto corners = static_cast<RectTransform&>(done->transform()).worldCorners();
@@ -99,6 +101,7 @@ class PullDriver : public InputBackend {
       chunk.push_back({{"frame", frame + 1}, {"action", "release"}});
       quietUntil_ = frame + 2 + kTutorialClickGap;
     } else {
+      if (frame < 2 && tutorialDoneButton()) return;
       if (playable_ == 0) playable_ = frame;
       if (allPulled() || !ballOnSlingshot()) return;
       const Pull& pull = pulls_[next_++];

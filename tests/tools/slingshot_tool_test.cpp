@@ -127,6 +127,35 @@ TEST(SlingshotRunnerTest, APullWithinHalfAUnitIsCancelledAndThrowsNothing) {
   EXPECT_EQ(r.knocked, 0);
 }
 
+// Level 1 brings no ball before its two tutorial pages are dismissed: the runner clicks the done
+// button where it is shown, once a page, and then pulls; the clicks are part of the script.
+TEST(SlingshotRunnerTest, LevelOnesTutorialIsClickedAwayBeforeThePull) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  const tools::SlingshotRun r = runner.play(fixture("tutorial"), {{10.0f, 1.5f}});
+  EXPECT_EQ(r.level, 1);
+  ASSERT_EQ(r.pressFrames.size(), 1u);
+  const auto& events = r.script.at("events");
+  ASSERT_GE(events.size(), 4u);
+  for (int click = 0; click < 2; ++click) {
+    const auto& press = events[static_cast<std::size_t>(2 * click)];
+    const auto& release = events[static_cast<std::size_t>(2 * click + 1)];
+    EXPECT_EQ(press.at("action"), "press");
+    EXPECT_EQ(release.at("action"), "release");
+    EXPECT_EQ(release.at("frame").get<int>(), press.at("frame").get<int>() + 1);
+    EXPECT_LT(press.at("frame").get<int>(), r.pressFrames[0]);
+    // The done button sits in the lower middle of the screen, below the pull's press point.
+    EXPECT_NEAR(press.at("at")[0].get<float>(), 0.5f, 0.01f);
+    EXPECT_LT(press.at("at")[1].get<float>(), 0.45f);
+  }
+  EXPECT_EQ(events[4].at("frame"), r.pressFrames[0]);
+  EXPECT_EQ(r.thrown, 1) << "the pull threw the first ball";
+  // Replayed as a script, the clicks dismiss the tutorial and the same ball is thrown.
+  const tools::SlingshotRun again =
+      runner.playScript(fixture("tutorial"), r.script.dump(), "tutorial", r.lastFrame);
+  EXPECT_EQ(again.thrown, 1);
+  EXPECT_EQ(again.knocked, r.knocked);
+}
+
 TEST(SlingshotRunnerTest, AGameSceneThatIsNoSlingshotLevelIsRefused) {
   tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
   EXPECT_THROW(runner.play("Main Menu_Gibbet", {}), std::runtime_error);
