@@ -228,6 +228,7 @@ SlingshotRun SlingshotLevelRunner::play(const std::string& scene, const std::vec
   }
   r.pulls = static_cast<int>(driver.pressFrames().size());
   r.pressFrames = driver.pressFrames();
+  r.playableFrame = driver.playableFrame();
   r.script = {{"units", "normalised"}, {"events", driver.events()}};
   finish(r);
   return r;

@@ -179,6 +179,7 @@ StabilityReport checkStability(const SlingshotLevelRunner& runner, const std::st
   report.pieces = static_cast<int>(watched.size());
   report.knocked = r.knocked;
   report.ballOnSlingshot = r.ballResting;
+  report.frames = r.lastFrame - r.playableFrame;
   for (const Watched& w : watched) {
     if (w.gone) {
       ++(w.bottle ? report.bottlesGone : report.blocksGone);
@@ -240,7 +241,8 @@ nlohmann::json toJson(const SlingshotLevelReport& r) {
             {"maxMove", s.maxMove},
             {"maxTurn", s.maxTurn},
             {"worst", s.worst},
-            {"ballOnSlingshot", s.ballOnSlingshot}}},
+            {"ballOnSlingshot", s.ballOnSlingshot},
+            {"frames", s.frames}}},
           {"clearable", r.clearable},
           {"fewest", r.fewest},
           {"fewestChecked", r.fewestChecked},
@@ -276,6 +278,7 @@ SlingshotLevelReport slingshotReportFromJson(const nlohmann::json& j) {
   r.stability.maxTurn = s.at("maxTurn");
   r.stability.worst = s.at("worst");
   r.stability.ballOnSlingshot = s.at("ballOnSlingshot");
+  r.stability.frames = s.at("frames");
   r.clearable = j.at("clearable");
   r.fewest = j.at("fewest");
   r.fewestChecked = j.at("fewestChecked");

@@ -95,6 +95,7 @@ struct StabilityReport {
   float maxTurn = 0.0f;
   std::string worst;      // the piece that moved the most (its path)
   bool ballOnSlingshot = false;  // the first ball came to the slingshot
+  int frames = 0;                // frames left alone (from the frame the level can be played)
 };
 
 StabilityReport checkStability(const SlingshotLevelRunner& runner, const std::string& scene,

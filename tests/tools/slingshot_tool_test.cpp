@@ -169,6 +169,7 @@ TEST(SlingshotStabilityTest, TheStandingTowerStandsAndTheFallingOneIsCaught) {
   EXPECT_GT(stands.pieces, 2);
   EXPECT_LE(stands.maxMove, 0.05f);
   EXPECT_TRUE(stands.ballOnSlingshot) << "the first ball came to the slingshot";
+  EXPECT_EQ(stands.frames, 600) << "ten seconds left alone after the first frame";
   // The engine's bodies start awake: no piece needed waking.
   EXPECT_EQ(stands.wokenAtStart, 0);
 
@@ -176,6 +177,12 @@ TEST(SlingshotStabilityTest, TheStandingTowerStandsAndTheFallingOneIsCaught) {
   EXPECT_FALSE(falls.stands);
   EXPECT_GT(falls.maxMove, 0.05f);
   EXPECT_EQ(falls.wokenAtStart, 0);
+
+  // Level 1 is left alone from the frame its tutorial is gone.
+  const tools::StabilityReport tutorial = tools::checkStability(runner, fixture("tutorial"));
+  EXPECT_TRUE(tutorial.stands);
+  EXPECT_EQ(tutorial.frames, 600);
+  EXPECT_TRUE(tutorial.ballOnSlingshot);
 }
 
 TEST(SlingshotStabilityTest, EveryPieceIsAwakeOnItsFirstFrame) {
