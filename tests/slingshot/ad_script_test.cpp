@@ -16,21 +16,23 @@ namespace {
 using SLINGSHOT::GameManager;
 using SLINGSHOT::GameState;
 
-// A level: its manager (switched off: the test moves its state) with the canvas's result
+// Level `n`: its manager (switched off: the test moves its state) with the canvas's result
 // buttons, and the canvas with the ad controller.
-const char* const kLevel = R"([
+std::string withManager(int n) {
+  return R"([
   {"name": "GameManager", "components": [{"type": "SLINGSHOT.GameManager", "enabled": false, "fields": {
-    "currentLevel": 5, "gameOverPanel": "LevelUI/gameOverPanel", "gameFailed": "LevelUI/gameFailed",
+    "currentLevel": )" + std::to_string(n) + R"(, "gameOverPanel": "LevelUI/gameOverPanel", "gameFailed": "LevelUI/gameFailed",
     "retry": "LevelUI/gameOverPanel/retry", "menu": "LevelUI/gameOverPanel/menu",
     "failRetry": "LevelUI/gameFailed/failRetry", "failMenu": "LevelUI/gameFailed/failMenu"}}]},
   {"template": "SlingshotLevelUI", "name": "LevelUI"}])";
+}
 
 // The canvas alone: what the replay and the rewarded video need.
 const char* const kCanvas = R"([{"template": "SlingshotLevelUI", "name": "LevelUI"}])";
 
 class AdScriptTest : public ControlsTest {
  protected:
-  void startLevel(int level, const char* objects = kCanvas) {
+  void startLevel(int level, const std::string& objects = kCanvas) {
     Global::currentLevel = level;
     scene("LEVEL5", objects);
     scene("LEVEL_SELECT_new");
@@ -81,17 +83,19 @@ TEST_F(AdScriptTest, AGameOverShowsTheResultButtonsOncePerLevel) {
     SCOPED_TRACE(c.what);
     engine.reset();
     names.clear();
-    startLevel(c.level, kLevel);
+    startLevel(c.level, withManager(c.level));
     ASSERT_NE(AdScript::gm.get(), nullptr) << "the level's manager";
     hideButtons();
     steps(60);
-    Global::lastAdDisplayTime = Time::time - c.sinceLastAd;
+    // The decision comes in the next frame, one step later on the game clock.
+    const float decisionTime = Time::time + Time::fixedDeltaTime;
+    Global::lastAdDisplayTime = decisionTime - c.sinceLastAd;
     const float before = Global::lastAdDisplayTime;
     setShown("LevelUI/gameFailed", c.failedPanel);
     GameScript::isGameOver = true;
     steps(1);
     EXPECT_EQ(buttons(), c.shown);
-    EXPECT_FLOAT_EQ(controller().currentAdDisplayTime, Time::time);
+    ASSERT_FLOAT_EQ(controller().currentAdDisplayTime, decisionTime);
     EXPECT_FLOAT_EQ(Global::lastAdDisplayTime, before) << "no interstitial was shown";
     EXPECT_TRUE(controller().hasShownAdOneTime);
     hideButtons();

@@ -3,6 +3,7 @@
 #include "core/global.h"
 #include "platform/ui/image.h"
 #include "slingshot/controls_fixture.h"
+#include "slingshot/game_manager.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +20,19 @@ const char* const kPieces = R"({"name": "Pieces", "components": [
       {"name": "Top", "transform": {"position": [0, 1]}}]},
     {"name": "TowerB", "transform": {"position": [5, -1]}},
     {"name": "Spare", "active": false}]})";
+
+// Level 1 as a player meets it: its camera, slingshot, two balls (the second is the reward ball),
+// the level manager and the tutorial's canvas; the pieces follow.
+const char* const kLevelOne = R"([
+  {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [-2, 0, -10]},
+   "components": [{"type": "Camera", "fields": {"orthographicSize": 6}}, {"type": "CameraFollow"}]},
+  {"template": "Slingshot", "transform": {"position": [-9, -4]}},
+  {"template": "Ball", "name": "Ball 1", "transform": {"position": [-11, -3.4]}},
+  {"template": "Ball", "name": "Ball 2", "transform": {"position": [-12.5, -3.4]}},
+  {"name": "GameManager", "components": [{"type": "SLINGSHOT.GameManager", "fields": {
+    "currentLevel": 1, "target": 1, "slingShot": "Slingshot", "cameraFollow": "Main Camera",
+    "pauseBtn": "LevelUI/PauseButton", "replayBtn": "LevelUI/ReplayButton"}}]},
+  {"template": "SlingshotLevelUITutorial", "name": "LevelUI"}, )";
 
 class LevelBuildupTest : public ControlsTest {
  protected:
@@ -102,7 +116,8 @@ TEST_F(LevelBuildupTest, LevelOneWaitsForItsTutorialUnlessItWasShown) {
 TEST_F(LevelBuildupTest, LevelOnesTutorialTakesTwoPressesThenBuildsTheLevel) {
   Global::currentLevel = 1;
   Global::tutorialDisplaye = false;
-  startWith(std::string(R"([{"template": "SlingshotLevelUITutorial", "name": "LevelUI"}, )") + kPieces + "]");
+  startWith(std::string(kLevelOne) + kPieces + "]");
+  EXPECT_EQ(SLINGSHOT::GameManager::gameState, SLINGSHOT::GameState::Start);
   EXPECT_TRUE(shown("LevelUI/Tuto 2/TutorialPanel"));
   EXPECT_TRUE(shown("LevelUI/Blur_bg"));
   EXPECT_FALSE(shown("LevelUI/PauseButton"));
@@ -114,6 +129,7 @@ TEST_F(LevelBuildupTest, LevelOnesTutorialTakesTwoPressesThenBuildsTheLevel) {
   seconds(1.0f);
   EXPECT_FALSE(find("Pieces/TowerA")->activeSelf()) << "the level waits for the second press";
   EXPECT_FALSE(shown("LevelUI/PauseButton"));
+  EXPECT_EQ(SLINGSHOT::GameManager::gameState, SLINGSHOT::GameState::Start) << "no ball yet";
 
   tap("LevelUI/Done");
   for (const char* gone : {"LevelUI/Tuto 2/PinchPanel", "LevelUI/Done", "LevelUI/Blur_bg"}) {
@@ -121,6 +137,8 @@ TEST_F(LevelBuildupTest, LevelOnesTutorialTakesTwoPressesThenBuildsTheLevel) {
   }
   EXPECT_TRUE(shown("LevelUI/PauseButton"));
   EXPECT_TRUE(shown("LevelUI/ReplayButton"));
+  EXPECT_EQ(SLINGSHOT::GameManager::gameState, SLINGSHOT::GameState::BirdMovingToSlingshot)
+      << "the first ball comes";
   EXPECT_FALSE(Global::tutorialDisplaye) << "only a replay marks the tutorial as seen";
   seconds(1.0f);
   EXPECT_TRUE(find("Pieces/TowerB")->activeSelf());
