@@ -269,6 +269,15 @@ TEST(SlingshotLevelToolTest, ItsProgramGivesEachFixtureItsVerdict) {
   EXPECT_EQ(doc["nearCopies"][0]["first"], fixture("stands"));
   EXPECT_EQ(doc["nearCopies"][0]["second"], fixture("tutorial"));
   EXPECT_LT(doc["nearCopies"][0]["distance"].get<double>(), 0.01);
+
+  // The plot script reads the same file.
+  const fs::path png = tmp / "curve.png";
+  const fs::path script = fs::path(TW_ASSET_DIR).parent_path() / "tools" / "level_plot.py";
+  const std::string plot = "python3 '" + script.string() + "' '" + json.string() + "' '" +
+                           png.string() + "' > '" + (tmp / "plot.txt").string() + "' 2>&1";
+  const int plotted = std::system(plot.c_str());
+  ASSERT_TRUE(WIFEXITED(plotted) && WEXITSTATUS(plotted) == 0) << readFile(tmp / "plot.txt");
+  EXPECT_EQ(readFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 TEST(ProcessPoolTest, EachItemRunsOnceInAProcessOfItsOwnAndFailuresComeBackAsSuch) {
