@@ -5,6 +5,8 @@
 // and what it finds replays through the runner binary.
 #include "tools/slingshot_tool.h"
 
+#include "tools/process_pool.h"
+
 #include "core/global.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/scene/assets.h"
@@ -15,6 +17,9 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -240,15 +245,16 @@ TEST(SlingshotLevelToolTest, ItsProgramGivesEachFixtureItsVerdict) {
   const fs::path json = tmp / "levels.json";
   const std::string cmd = std::string(TW_SLINGSHOT_TOOL_PATH) + " --assets " + TW_ASSET_DIR +
                           " --scene " + fixture("stands") + " --scene " + fixture("falls") +
-                          " --jobs 2 --json " + json.string() + " > " +
+                          " --scene " + fixture("tutorial") + " --jobs 3 --json " +
+                          json.string() + " > " +
                           (tmp / "out.txt").string() + " 2>&1";
   const int status = std::system(cmd.c_str());
   const std::string out = readFile(tmp / "out.txt");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << "the falling tower does not stand\n" << out;
-  EXPECT_NE(out.find("2 level(s) checked in"), std::string::npos) << out;
+  EXPECT_NE(out.find("3 level(s) checked in"), std::string::npos) << out;
   const nlohmann::json doc = AssetLibrary::readJson(json.string());
-  ASSERT_EQ(doc["levels"].size(), 2u);
+  ASSERT_EQ(doc["levels"].size(), 3u);
   const nlohmann::json& stands = doc["levels"][0];
   EXPECT_EQ(stands["stability"]["stands"], true);
   EXPECT_EQ(stands["clearable"], true);
@@ -258,6 +264,44 @@ TEST(SlingshotLevelToolTest, ItsProgramGivesEachFixtureItsVerdict) {
   EXPECT_LT(stands["gridKnocks"].get<int>(), stands["gridThrows"].get<int>())
       << "not every first throw reaches the tower";
   EXPECT_EQ(doc["levels"][1]["stability"]["stands"], false);
+  // The tutorial fixture is the standing tower again: a near copy, and only that pair.
+  ASSERT_EQ(doc["nearCopies"].size(), 1u) << out;
+  EXPECT_EQ(doc["nearCopies"][0]["first"], fixture("stands"));
+  EXPECT_EQ(doc["nearCopies"][0]["second"], fixture("tutorial"));
+  EXPECT_LT(doc["nearCopies"][0]["distance"].get<double>(), 0.01);
+
+  // The plot script reads the same file.
+  const fs::path png = tmp / "curve.png";
+  const fs::path script = fs::path(TW_ASSET_DIR).parent_path() / "tools" / "level_plot.py";
+  const std::string plot = "python3 '" + script.string() + "' '" + json.string() + "' '" +
+                           png.string() + "' > '" + (tmp / "plot.txt").string() + "' 2>&1";
+  const int plotted = std::system(plot.c_str());
+  ASSERT_TRUE(WIFEXITED(plotted) && WEXITSTATUS(plotted) == 0) << readFile(tmp / "plot.txt");
+  EXPECT_EQ(readFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST(ProcessPoolTest, EachItemRunsOnceInAProcessOfItsOwnAndFailuresComeBackAsSuch) {
+  const auto reports = tools::runInChildren(
+      {1, 2, 2, 3, 4}, 2,
+      [](int item) -> nlohmann::json {
+        if (item == 2) throw std::runtime_error("no such level");
+        if (item == 3) kill(getpid(), SIGKILL);  // a crash, without a core file
+        // A child's state is its own: this does not reach the parent or the other children.
+        static int calls = 0;
+        return {{"item", item}, {"calls", ++calls}, {"pid", static_cast<int>(getpid())}};
+      },
+      "pool test");
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_TRUE(reports.at(1).ok);
+  EXPECT_EQ(reports.at(1).report["item"], 1);
+  EXPECT_EQ(reports.at(1).report["calls"], 1);
+  EXPECT_EQ(reports.at(4).report["calls"], 1);
+  EXPECT_NE(reports.at(1).report["pid"], static_cast<int>(getpid()));
+  EXPECT_NE(reports.at(1).report["pid"], reports.at(4).report["pid"]);
+  EXPECT_FALSE(reports.at(2).ok);
+  EXPECT_NE(reports.at(2).error.find("failed"), std::string::npos) << reports.at(2).error;
+  EXPECT_FALSE(reports.at(3).ok);
+  EXPECT_NE(reports.at(3).error.find("signal"), std::string::npos) << reports.at(3).error;
 }
 
 }  // namespace
