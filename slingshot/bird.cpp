@@ -16,6 +16,7 @@
 #include "platform/scene/template.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "slingshot/camera_follow.h"
 #include "slingshot/game_manager.h"
 #include "slingshot/level_numbers.h"
 #include "slingshot/sling_shot.h"
@@ -43,6 +44,17 @@ float impactVolume(float speed) { return std::clamp(speed * speed / 10.0f, 0.1f,
 
 bool isBottle(const tw::GameObject& other) {
   return other.CompareTag("pig") || other.CompareTag("Pig");
+}
+
+// How far the camera stands from its home (none without a follow). A waiting ball's screen spot
+// is a spot of the home view: the view also changes size while the camera follows a flight (a
+// pause narrows it, the return widens it), and a ball pinned to that far view would jump across
+// the level into the followed part of it.
+tw::Vec3 offsetFromHome(const tw::Camera& camera) {
+  const auto* follow = camera.GetComponent<CameraFollow>();
+  if (!follow) return {};
+  const tw::Vec3 at = camera.transform().position();
+  return {at.x - follow->startingPosition.x, at.y - follow->startingPosition.y, 0.0f};
 }
 }  // namespace
 
@@ -84,7 +96,8 @@ void Bird::Start() {
   const tw::Vec3 at = transform().position();
   if (tw::Camera* camera = tw::Camera::main()) {
     orthoCurr = camera->orthographicSize;
-    posOrg = camera->WorldToViewportPoint(at);
+    const tw::Vec3 off = offsetFromHome(*camera);
+    posOrg = camera->WorldToViewportPoint({at.x + off.x, at.y + off.y, at.z});
   }
   birdPos = at;
 }
@@ -108,7 +121,9 @@ void Bird::Update() {
       // slingshot holds it at every idle frame; moving it here would show it back in the queue
       // for as long as a pinch lasts.
       if (state_ == BirdState::BeforeThrown && !loadedOnSlingshot()) {
-        transform().setPosition(camera->ViewportToWorldPoint(posOrg));
+        const tw::Vec3 off = offsetFromHome(*camera);
+        const tw::Vec3 spot = camera->ViewportToWorldPoint(posOrg);
+        transform().setPosition({spot.x - off.x, spot.y - off.y, spot.z});
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/instantiate.h"
 #include "platform/scene/template.h"
+#include "slingshot/camera_follow.h"
 #include "tests/slingshot/sling_fixture.h"
 
 namespace tw::test {
@@ -239,6 +240,37 @@ TEST_F(BallTest, ZoomingKeepsAWaitingBallOnItsScreenSpotButNotAThrownOne) {
   EXPECT_NE(waiting.transform().position().x, -13.9f) << "it moved in the world";
   EXPECT_NEAR(second->transform().position().x, thrownAt.x, 1e-5f);
   EXPECT_NEAR(second->transform().position().y, thrownAt.y, 1e-5f);
+}
+
+// With the camera away from home (following a flight, or on its way back) the view still
+// changes size: a pause narrows it, the follow widens it back. The waiting ball keeps its spot
+// of the home view instead of jumping into the followed part of the level.
+TEST_F(BallTest, AWaitingBallKeepsItsSpotOfTheHomeViewWhereverTheCameraStands) {
+  struct Case {
+    float cameraX;
+    float size;
+  };
+  for (const Case& c : {Case{-2.0f, 5.0f}, Case{8.0f, 5.0f}, Case{12.0f, 5.6f}}) {
+    SCOPED_TRACE(c.cameraX);
+    SetUp();
+    Camera& camera = *Camera::main();
+    // Home: where the camera stands, (-2, 0); the follow itself stands still, so that only the
+    // size set here changes.
+    camera.gameObject().AddComponent<CameraFollow>().setEnabled(false);
+    GameObject& waiting = find("Ball (1)");
+    const Vec3 spot = camera.WorldToViewportPoint(waiting.transform().position());
+    camera.transform().setPosition({c.cameraX, 0.0f, camera.transform().position().z});
+    camera.orthographicSize = c.size;
+    steps(1);
+    // Where the spot lies in the home view of the size the camera now has.
+    const Vec3 away = camera.transform().position();
+    camera.transform().setPosition({-2.0f, 0.0f, away.z});
+    const Vec3 expected = camera.ViewportToWorldPoint(spot);
+    camera.transform().setPosition(away);
+    EXPECT_NEAR(waiting.transform().position().x, expected.x, 1e-4f);
+    EXPECT_NEAR(waiting.transform().position().y, expected.y, 1e-4f);
+    TearDown();
+  }
 }
 
 // The ball on the slingshot stays at the wait position while the view zooms (the slingshot
