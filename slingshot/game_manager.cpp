@@ -288,10 +288,9 @@ void GameManager::step() {
     case GameState::Rewared_Video_InCompleted:
       if (shown(rewardBall)) break;
       if (AdScript::hideSkipRewardBtn) {
-        if (!shown(gameFailed)) {
-          setShown(gameFailed, true);
-          setShown(blackBg, true);
-        }
+        // The same failed panel as a declined offer: its empty stars, its sound and no corner
+        // buttons, which would otherwise stand over the dimmed level next to it.
+        fail();
         setShown(rewardCanvas, false);
       } else {
         gameState = GameState::Playing;

@@ -371,6 +371,10 @@ TEST_F(GameManagerTest, AVideoClosedEarlyFailsTheExtraBallAndResumesTheSkipOffer
   EXPECT_TRUE(shown(gm.gameFailed));
   EXPECT_TRUE(shown(gm.blackBg));
   EXPECT_FALSE(shown(gm.rewardCanvas));
+  // The panel is the one a declined offer shows: its empty stars, and no pause or replay.
+  EXPECT_TRUE(shown(gm.star0));
+  EXPECT_FALSE(shown(gm.pauseBtn));
+  EXPECT_FALSE(shown(gm.replayBtn));
 
   AdScript::hideSkipRewardBtn = false;
   GM::gameState = GameState::Rewared_Video_InCompleted;
