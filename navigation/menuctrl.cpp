@@ -40,8 +40,16 @@ void menuctrl::NextLevel(int /*level*/) {
     SceneLoader::LoadAScene(*jump);
     return;
   }
+  // A level that is a scene of its own ("LEVEL" + N) goes on to the next level's scene;
+  // reloading it would only replay the level just cleared. The scene of several levels shows
+  // its next child.
+  const std::string active = tw::SceneManager::GetActiveScene().name();
+  if (active == Scenes::slingshotLevel(Global::currentLevel)) {
+    SceneLoader::LoadAScene(Scenes::slingshotNextLevel(Global::currentLevel));
+    return;
+  }
   LevelsHandler::level += 1;
-  SceneLoader::LoadAScene(tw::SceneManager::GetActiveScene().name());
+  SceneLoader::LoadAScene(active);
 }
 
 void menuctrl::GoBack() {

@@ -7,7 +7,8 @@
 //   Load       a new try: Global::tutorialDisplaye = true, Global::noOfTries + 1, then the level's
 //              scene through SceneLoader::LoadAScene.
 //   NextLevel  Global::noOfTries = 0, Global::isSkipActive = false; after the last level of a
-//              stretch (12, 24, 150, 224) the first of the next one through the loader;
+//              stretch (12, 24, 150, 224) the first of the next one through the loader; from
+//              a level that is a scene of its own ("LEVEL" + N) the next level's scene;
 //              otherwise LevelsHandler::level + 1 and the scene now loaded again (the
 //              multi-level scene then shows its next child).
 //   GoBack     Global::noOfTries = 0, Global::isSkipActive = false, the analytics event

@@ -17,6 +17,7 @@
 #include "presentation/localized_text.h"
 #include "presentation/sounds_handler.h"
 #include "presentation/texts.h"
+#include "slingshot/blocks.h"
 #include "slingshot/game_manager.h"
 #include "slingshot/slingshot_sound.h"
 
@@ -41,15 +42,6 @@ void setShown(const tw::Ref<tw::GameObject>& object, bool visible) {
 // others: both are a bottle.
 bool isBottleTag(const std::string& tag) {
   return tag == "pig" || tag == "Pig";
-}
-
-// The scene's radial push: the first ExplosionForce on an active object of the active scene.
-tw::ExplosionForce* sceneExplosion() {
-  for (tw::GameObject* o : tw::SceneManager::GetActiveScene().allObjectsInHierarchyOrder()) {
-    if (!o->activeInHierarchy() || o->destroyPending()) continue;
-    if (auto* push = o->GetComponent<tw::ExplosionForce>()) return push;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -142,8 +134,12 @@ void Pig::explodebottle() {
     at = {c.x, c.y, at.z};
   }
   fracture->explode();
-  if (tw::ExplosionForce* push = sceneExplosion()) push->doExplosion(at);
-  Global::brokenBotList.emplace_back(fracture);
+  if (tw::ExplosionForce* push = sceneExplosionForce()) push->doExplosion(at);
+  // The bottle's own Explodable goes with its object at the end of this frame; the list holds
+  // a keeper that shares the pieces, so that the ball and the slingshot can delete them later.
+  if (tw::Component* keeper = keepPieces(*fracture)) {
+    Global::brokenBotList.emplace_back(keeper);
+  }
 }
 
 void Pig::OnTriggerEnter2D(tw::Collider2D& other) {

@@ -220,6 +220,24 @@ TEST_F(MenusTest, NextLevelJumpsAfterTheLastLevelOfAStretchAndOtherwiseShowsTheN
   }
 }
 
+TEST_F(MenusTest, NextLevelFromALevelOfItsOwnSceneLoadsTheNextLevel) {
+  struct Case {
+    int level;
+    const char* from;
+    const char* to;
+  };
+  for (Case c : {Case{3, "LEVEL3", "LEVEL4"}, Case{12, "LEVEL3", "LEVEL113"}}) {
+    SCOPED_TRACE(c.level);
+    restart();
+    Global::currentLevel = c.level;
+    start(c.from);
+    resultScreen().NextLevel(0);
+    frames(1);
+    EXPECT_EQ(activeScene(), c.to);
+    EXPECT_EQ(LevelsHandler::level, 1) << "the counter of the scene of several levels stays";
+  }
+}
+
 TEST_F(MenusTest, RetryLoadsTheCurrentLevelAndCountsTheTry) {
   Global::currentLevel = 3;
   Global::noOfTries = 1;

@@ -128,6 +128,14 @@ TEST_F(PigTest, ABottleThatBouncesIsCountedAndShatteredOnce) {
   EXPECT_EQ(Global::count, 1) << "counted once";
   EXPECT_EQ(Global::brokenBotList.size(), broken + 1) << "shattered once";
   EXPECT_FALSE(shown(gm.gameOverPanel));
+  // The list's entry outlives the bottle's object and still reaches its pieces, as the idle
+  // slingshot and a ball's rest sequence use it.
+  ASSERT_NE(Global::brokenBotList.back().get(), nullptr);
+  for (const auto& entry : Global::brokenBotList) {
+    if (auto* fracture = dynamic_cast<Explodable*>(entry.get())) fracture->deleteFragments();
+  }
+  steps(1);
+  EXPECT_EQ(pieces(), 0) << "the pieces are deleted through the list";
 }
 
 TEST_F(PigTest, ThePiecesFlyFromThePush) {
