@@ -30,6 +30,8 @@
 #include "slingshot/level_buildup.h"
 #include "slingshot/bird.h"
 #include "slingshot/game_manager.h"
+#include "slingshot/game_play_controller.h"
+#include "slingshot/level_buildup.h"
 #include "slingshot/pig.h"
 
 #include <filesystem>
@@ -124,9 +126,12 @@ void resetProcessState() {
   // The Slingshot level's statics.
   SLINGSHOT::GameManager::gameState = SLINGSHOT::GameState::Start;
   SLINGSHOT::GameManager::instance = nullptr;
-  AdScript::rewardLoaded = false;
-  AdScript::continueReward = false;
-  AdScript::hideSkipRewardBtn = false;
+  // The Slingshot ad controller's video handlers and flags, before the network they use.
+  AdScript::resetForTests();
+  GameScript::isGameOver = false;
+  GameScript::isReplay = false;
+  GameScript::sceneName = GameScript::kLevelSelect;
+  LevelBuildup::Instance = nullptr;
   Pig::gameMngr = nullptr;
   BirdAnimations::Instance = nullptr;
   LevelChoose::starsData.clear();

@@ -16,7 +16,9 @@
 #include "platform/scene/template.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "slingshot/game_manager.h"
 #include "slingshot/level_numbers.h"
+#include "slingshot/sling_shot.h"
 #include "slingshot/slingshot_sound.h"
 
 #include <algorithm>
@@ -87,6 +89,12 @@ void Bird::Start() {
   birdPos = at;
 }
 
+bool Bird::loadedOnSlingshot() const {
+  GameManager* manager = GameManager::instance.get();
+  SlingShot* sling = manager ? manager->slingShot.get() : nullptr;
+  return sling && sling->birdToThrow == &gameObject();
+}
+
 void Bird::Update() {
   const tw::Vec3 at = transform().position();
   if (at.x > kLevelRightEnd) {
@@ -96,7 +104,10 @@ void Bird::Update() {
   if (tw::Camera* camera = tw::Camera::main()) {
     if (camera->orthographicSize != orthoCurr) {
       orthoCurr = camera->orthographicSize;
-      if (state_ == BirdState::BeforeThrown) {
+      // The ball loaded on the slingshot belongs to the slingshot's wait position, which the
+      // slingshot holds it at every idle frame; moving it here would show it back in the queue
+      // for as long as a pinch lasts.
+      if (state_ == BirdState::BeforeThrown && !loadedOnSlingshot()) {
         transform().setPosition(camera->ViewportToWorldPoint(posOrg));
       }
     }

@@ -65,6 +65,8 @@ class Bird : public tw::Behaviour {
  private:
   // The rest sequence: waits `delay`, deletes the pieces of broken bottles and destroys the ball.
   void startDestruction(float delay);
+  // This ball is the one the level manager's slingshot holds.
+  bool loadedOnSlingshot() const;
   tw::Routine destruction(float delay);
 
   BirdState state_ = BirdState::BeforeThrown;

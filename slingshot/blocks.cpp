@@ -192,6 +192,10 @@ void IgnoreCollisions::Awake() {
     tw::Physics2D::IgnoreLayerCollision(layer, ignoreLayer, true);
   }
   tw::Physics2D::IgnoreLayerCollision(layer, layer, true);
+}
+
+void IgnoreCollisions::Start() {
+  // Presses delivered in the pane's first frame were made before it was on the screen.
   firstFrame_ = tw::Time::frameCount;
 }
 

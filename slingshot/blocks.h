@@ -93,12 +93,13 @@ class IgnoreCollisions : public tw::Behaviour {
   int ignoreLayer = 0;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnCollisionEnter2D(const tw::Collision2D& collision) override;
   void explodeGlass();
 
  private:
-  // The frame the level began, so that a press held over from before is not a tap on the pane.
+  // The pane's first frame: a press delivered then or held over from before is not a tap.
   int firstFrame_ = 0;
 };
 

@@ -402,7 +402,8 @@ void GameManager::AnimateBirdToSlingshot() {
   if (Global::count >= target) {
     switchSlingshot(false);
     if (tw::GameObject* ball = currentBall().get()) {
-      if (auto* sprite = ball->GetComponent<tw::SpriteRenderer>()) sprite->setEnabled(false);
+      // The ball's picture may sit on a child of its body.
+      if (auto* sprite = ball->GetComponentInChildren<tw::SpriteRenderer>(true)) sprite->setEnabled(false);
     }
     return;
   }

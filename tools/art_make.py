@@ -759,9 +759,7 @@ def slingshot_pouch():
     return s.save()
 
 
-@sprite
-def ball():
-    s = Sprite("ball", W)
+def draw_ball(s):
     r = 0.2
 
     def tones():
@@ -772,6 +770,22 @@ def ball():
         s.ellipse((-0.07, 0.1), 0.06, 0.035, "ball.light", ol=False)
         s.circle((-0.12, 0.04), 0.017, "ball.light", ol=False)
     shaded(s, ell_pts(0, 0, r, r, 40), "ball", [tones])
+
+
+@sprite
+def ball():
+    s = Sprite("ball", W)
+    draw_ball(s)
+    return s.save()
+
+
+@sprite
+def slingshot_ball():
+    """The ball at the size it flies in a Slingshot level (radius 0.86), drawn as `ball` scaled
+    4.3 times, outline and all, so that it matches the slingshot shown 3.5 times its size."""
+    s = Sprite("slingshot_ball", W * 4.3)
+    with s.tf(s=4.3):
+        draw_ball(s)
     return s.save()
 
 

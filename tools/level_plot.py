@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Draws the Gibbet level curve from the level tool's JSON as a PNG.
+"""Draws the Gibbet or Slingshot level curve from the level tools' JSON as a PNG.
 
     build/default/tools/tarnwick-levels --json levels.json
     python3 tools/level_plot.py levels.json docs/levels-curve.png
+    build/default/tools/tarnwick-slingshot-levels --json slingshot.json
+    python3 tools/level_plot.py slingshot.json docs/slingshot-levels-curve.png
 
 Top panel: per level, the arrows available (light bar) and the fewest arrows that clear it (dark
 bar); a level whose dark bar reaches within two of the light one gives no three stars (marked
 red). Bottom panel: the difficulty, as the share of first-shot grid drags that cut a rope (blue
 line) and, for timed levels, the share of press times that work for the best drag (orange dots).
+The Slingshot file (its levels carry "balls") is drawn the same way with balls for arrows and the
+share of first throws that knock a bottle down as the difficulty; a level that does not stand is
+marked with a red F above its bars.
 Written with zlib only; the lettering is a small built-in pixel font.
 """
 
@@ -101,7 +106,23 @@ class Canvas:
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def slingshot_as_levels(levels: list[dict]) -> list[dict]:
+    """The Slingshot tool's levels in the fields the plot reads."""
+    out = []
+    for lv in levels:
+        lv = dict(lv)
+        lv["arrowAvailable"] = lv.get("balls", 0)
+        lv["progressShare"] = lv.get("knockShare", 0.0)
+        lv["timingShare"] = -1
+        lv["scene"] = str(lv.get("level") or lv["scene"])
+        out.append(lv)
+    return out
+
+
 def plot(levels: list[dict]) -> Canvas:
+    slingshot = any("balls" in lv for lv in levels)
+    if slingshot:
+        levels = slingshot_as_levels(levels)
     levels = [lv for lv in levels if lv.get("loaded")]
     n = max(1, len(levels))
     left, right = 90, 30
@@ -113,10 +134,16 @@ def plot(levels: list[dict]) -> Canvas:
     y_top, y_bottom = 60, 60 + top_h + 100
     h = y_bottom + bottom_h + 60
     c = Canvas(w, h)
-    c.text(left, 10, "ARROWS: AVAILABLE (LIGHT), FEWEST THAT CLEAR (DARK)", scale=2)
-    c.text(left, 30, "RED: NO ROOM FOR THREE STARS, X: CANNOT BE CLEARED", scale=2)
-    c.text(left, y_bottom - 60, "DIFFICULTY: FIRST-SHOT DRAGS THAT CUT A ROPE (BLUE)", scale=2)
-    c.text(left, y_bottom - 40, "TIMED LEVELS: PRESS TIMES THAT WORK (ORANGE)", scale=2)
+    if slingshot:
+        c.text(left, 10, "BALLS: AVAILABLE (LIGHT), FEWEST THAT CLEAR (DARK)", scale=2)
+        c.text(left, 30, "RED: NO ROOM FOR THREE STARS, X: CANNOT BE CLEARED, F: FALLS", scale=2)
+        c.text(left, y_bottom - 60, "DIFFICULTY: FIRST THROWS THAT KNOCK A BOTTLE DOWN (BLUE)",
+               scale=2)
+    else:
+        c.text(left, 10, "ARROWS: AVAILABLE (LIGHT), FEWEST THAT CLEAR (DARK)", scale=2)
+        c.text(left, 30, "RED: NO ROOM FOR THREE STARS, X: CANNOT BE CLEARED", scale=2)
+        c.text(left, y_bottom - 60, "DIFFICULTY: FIRST-SHOT DRAGS THAT CUT A ROPE (BLUE)", scale=2)
+        c.text(left, y_bottom - 40, "TIMED LEVELS: PRESS TIMES THAT WORK (ORANGE)", scale=2)
 
     max_arrows = max([lv["arrowAvailable"] for lv in levels] + [1])
     def ya(v):  # arrows to pixels
@@ -144,6 +171,8 @@ def plot(levels: list[dict]) -> Canvas:
             c.rect(xc - bar / 4, ya(lv["fewest"]), xc + bar / 4, ya(0), colour)
         else:
             c.text(xc, ya(0) - 32, "X", RED, scale=4, anchor="centre")
+        if not lv.get("stability", {}).get("stands", True):
+            c.text(xc, ya(lv["arrowAvailable"]) - 34, "F", RED, scale=4, anchor="centre")
         num = int(lv["scene"]) if str(lv["scene"]).isdigit() else i + 1
         if num % label_every == 0 or label_every == 1:
             c.text(xc, y_top + top_h + 8, str(lv["scene"]), anchor="centre")

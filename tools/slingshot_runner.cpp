@@ -56,7 +56,8 @@ GameObject* tutorialDoneButton() {
   return dynamic_cast<RectTransform*>(&done->transform()) ? done : nullptr;
 }
 
-float rounded(float v) { return std::round(v * 100000.0f) / 100000.0f; }
+// Five decimals (a hundredth of a pixel), written as they are read back.
+double rounded(double v) { return std::round(v * 100000.0) / 100000.0; }
 
 // Feeds a run its input: the tutorial's clicks and then one pull each time a ball rests on the
 // slingshot, each as a small input script of its own delivered by ScriptedInput, and keeps
@@ -85,17 +86,22 @@ class PullDriver : public InputBackend {
  private:
   void startNext(int frame) {
     nlohmann::json chunk = nlohmann::json::array();
-    GameObject* done = tutorialClicks_ < kTutorialClicks ? tutorialDoneButton() : nullptr;
+    // The canvas is laid out in the first frame: the button's place is known from the second.
+    GameObject* done =
+        frame >= 2 && tutorialClicks_ < kTutorialClicks ? tutorialDoneButton() : nullptr;
     if (done) {
       ++tutorialClicks_;
       const auto corners = static_cast<RectTransform&>(done->transform()).worldCorners();
       const Vec2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-      const Vec2 at{rounded(centre.x / static_cast<float>(Screen::width())),
-                    rounded(centre.y / static_cast<float>(Screen::height()))};
-      chunk.push_back({{"frame", frame}, {"action", "press"}, {"at", {at.x, at.y}}});
+      chunk.push_back({{"frame", frame},
+                       {"action", "press"},
+                       {"at",
+                        {rounded(centre.x / static_cast<double>(Screen::width())),
+                         rounded(centre.y / static_cast<double>(Screen::height()))}}});
       chunk.push_back({{"frame", frame + 1}, {"action", "release"}});
       quietUntil_ = frame + 2 + kTutorialClickGap;
     } else {
+      if (frame < 2 && tutorialDoneButton()) return;
       if (playable_ == 0) playable_ = frame;
       if (allPulled() || !ballOnSlingshot()) return;
       const Pull& pull = pulls_[next_++];
@@ -108,7 +114,9 @@ class PullDriver : public InputBackend {
       // from the launch direction.
       const float a = pull.angle * kDegToRad;
       const Vec2 drag{-pull.length * std::cos(a), -pull.length * std::sin(a)};
-      chunk.push_back({{"frame", frame}, {"action", "press"}, {"at", {kPullPress.x, kPullPress.y}}});
+      chunk.push_back({{"frame", frame},
+                       {"action", "press"},
+                       {"at", {rounded(kPullPress.x), rounded(kPullPress.y)}}});
       for (int k = 1; k <= kDragFrames; ++k) {
         const float f = static_cast<float>(k) / static_cast<float>(kDragFrames);
         const Vec3 to = camera->WorldToScreenPoint(
@@ -116,8 +124,8 @@ class PullDriver : public InputBackend {
         chunk.push_back({{"frame", frame + k},
                          {"action", "move"},
                          {"at",
-                          {rounded(to.x / static_cast<float>(Screen::width())),
-                           rounded(to.y / static_cast<float>(Screen::height()))}}});
+                          {rounded(to.x / static_cast<double>(Screen::width())),
+                           rounded(to.y / static_cast<double>(Screen::height()))}}});
       }
       chunk.push_back({{"frame", frame + kDragFrames + 1}, {"action", "release"}});
       pressFrames_.push_back(frame);
@@ -220,6 +228,7 @@ SlingshotRun SlingshotLevelRunner::play(const std::string& scene, const std::vec
   }
   r.pulls = static_cast<int>(driver.pressFrames().size());
   r.pressFrames = driver.pressFrames();
+  r.playableFrame = driver.playableFrame();
   r.script = {{"units", "normalised"}, {"events", driver.events()}};
   finish(r);
   return r;

@@ -60,6 +60,7 @@ struct SlingshotRun {
   int lastFrame = 0;      // the frame the run stopped after
   bool ballResting = false;  // a ball rests on the slingshot at the end
   int bottlesLeft = 0;       // bottles (tagged "Pig") still in the scene at the end
+  int playableFrame = 0;     // the first frame the level did not wait for its tutorial
   std::vector<int> pressFrames;
   nlohmann::json script;     // the input script of the events delivered
 

@@ -123,6 +123,14 @@ StabilityReport checkStability(const SlingshotLevelRunner& runner, const std::st
     Vec3 start{};
     float rotation = 0.0f;
     bool looked = false;  // its body was looked at
+    // As last seen: the run's scene is gone once it returns.
+    bool gone = false;
+    Vec3 now{};
+    float nowRotation = 0.0f;
+    // Where it rests once settled, `settleFrames` after it first shows.
+    int shownOn = 0;
+    bool settledSet = false;
+    Vec3 settled{};
   };
   std::vector<Watched> watched;
   StabilityReport report;
@@ -139,12 +147,24 @@ StabilityReport checkStability(const SlingshotLevelRunner& runner, const std::st
         // Where the level file puts it: the first frame has not stepped the physics of a piece
         // that the build-up hides, and a shown one has moved by one frame at most.
         watched.push_back({Ref<GameObject>(object), pathOf(*object), object->tag() == "Pig",
-                           object->transform().position(), object->transform().eulerZ()});
+                           object->transform().position(), object->transform().eulerZ(), false,
+                           false, object->transform().position(), object->transform().eulerZ()});
       }
     }
     for (Watched& w : watched) {
       GameObject* object = w.object.get();
-      if (w.looked || !object || !object->activeInHierarchy()) continue;
+      if (!object) {
+        w.gone = true;
+        continue;
+      }
+      w.now = object->transform().position();
+      w.nowRotation = object->transform().eulerZ();
+      if (object->activeInHierarchy() && w.shownOn == 0) w.shownOn = frame;
+      if (w.shownOn > 0 && !w.settledSet && frame >= w.shownOn + o.settleFrames) {
+        w.settled = w.now;
+        w.settledSet = true;
+      }
+      if (w.looked || !object->activeInHierarchy()) continue;
       Rigidbody2D* body = object->GetComponent<Rigidbody2D>();
       if (!body) continue;
       w.looked = true;
@@ -159,16 +179,21 @@ StabilityReport checkStability(const SlingshotLevelRunner& runner, const std::st
   report.pieces = static_cast<int>(watched.size());
   report.knocked = r.knocked;
   report.ballOnSlingshot = r.ballResting;
+  report.frames = r.lastFrame - r.playableFrame;
   for (const Watched& w : watched) {
-    GameObject* object = w.object.get();
-    if (!object) {
+    if (w.gone) {
       ++(w.bottle ? report.bottlesGone : report.blocksGone);
       if (report.worst.empty()) report.worst = w.path + " (destroyed)";
       continue;
     }
-    const Vec3 now = object->transform().position();
-    const float moved = std::hypot(now.x - w.start.x, now.y - w.start.y);
-    const float turned = angleBetween(object->transform().eulerZ(), w.rotation);
+    // Shown too late to settle: measured from where it was put.
+    const Vec3 settled = w.settledSet ? w.settled : w.start;
+    float moved = std::hypot(w.now.x - settled.x, w.now.y - settled.y);
+    // Settling is a few hundredths; a piece that drops further in that time was put in the air
+    // or fell at once.
+    const float settling = std::hypot(settled.x - w.start.x, settled.y - w.start.y);
+    if (settling > o.settleAllowance) moved = std::max(moved, settling);
+    const float turned = angleBetween(w.nowRotation, w.rotation);
     if (moved > report.maxMove) {
       report.maxMove = moved;
       if (report.bottlesGone + report.blocksGone == 0) report.worst = w.path;
@@ -216,7 +241,8 @@ nlohmann::json toJson(const SlingshotLevelReport& r) {
             {"maxMove", s.maxMove},
             {"maxTurn", s.maxTurn},
             {"worst", s.worst},
-            {"ballOnSlingshot", s.ballOnSlingshot}}},
+            {"ballOnSlingshot", s.ballOnSlingshot},
+            {"frames", s.frames}}},
           {"clearable", r.clearable},
           {"fewest", r.fewest},
           {"fewestChecked", r.fewestChecked},
@@ -252,6 +278,7 @@ SlingshotLevelReport slingshotReportFromJson(const nlohmann::json& j) {
   r.stability.maxTurn = s.at("maxTurn");
   r.stability.worst = s.at("worst");
   r.stability.ballOnSlingshot = s.at("ballOnSlingshot");
+  r.stability.frames = s.at("frames");
   r.clearable = j.at("clearable");
   r.fewest = j.at("fewest");
   r.fewestChecked = j.at("fewestChecked");

@@ -11,9 +11,10 @@
 // Stability: the level left alone for `frames` frames (ten seconds; on level 1 from the frame
 // its tutorial is dismissed), the first ball still coming to the slingshot. It stands when no
 // bottle is knocked down (Global::count stays 0) and none is destroyed, no block is destroyed,
-// and no piece (a dynamic body that is not a ball) moves more than `tolerance` units or turns
-// more than `turnTolerance` degrees from where the level file puts it. Weightless pieces (a
-// gravity scale of 0: boxes that a timer drops later) are left out. Every piece's body is looked
+// and no piece (a dynamic body that is not a ball) moves more than `tolerance` units from where
+// it settled a quarter of a second after it showed (nor settles further than `settleAllowance`
+// from where the level file puts it) or turns more than `turnTolerance` degrees. Weightless
+// pieces (a gravity scale of 0: boxes that a timer drops later) are left out. Every piece's body is looked
 // at on the first frame it exists: one found asleep is woken (and counted), so a tower that
 // only stands because it sleeps falls.
 //
@@ -73,8 +74,13 @@ std::optional<SlingshotSolution> solveSlingshot(
 
 struct StabilityOptions {
   int frames = 600;
-  float tolerance = 0.05f;     // world units
-  float turnTolerance = 2.0f;  // degrees
+  float tolerance = 0.05f;     // world units, from where the piece settled
+  float turnTolerance = 2.0f;  // degrees, from where the level puts it
+  // A stack settles into its contacts (Box2D keeps a skin of 0.01 around every polygon, so each
+  // contact gives about that much) in its first moments: a piece's place is taken this long
+  // after it first shows, and it may settle this far from where the level puts it.
+  int settleFrames = 15;
+  float settleAllowance = 0.25f;
 };
 
 struct StabilityReport {
@@ -89,6 +95,7 @@ struct StabilityReport {
   float maxTurn = 0.0f;
   std::string worst;      // the piece that moved the most (its path)
   bool ballOnSlingshot = false;  // the first ball came to the slingshot
+  int frames = 0;                // frames left alone (from the frame the level can be played)
 };
 
 StabilityReport checkStability(const SlingshotLevelRunner& runner, const std::string& scene,

@@ -241,5 +241,24 @@ TEST_F(BallTest, ZoomingKeepsAWaitingBallOnItsScreenSpotButNotAThrownOne) {
   EXPECT_NEAR(second->transform().position().y, thrownAt.y, 1e-5f);
 }
 
+// The ball on the slingshot stays at the wait position while the view zooms (the slingshot
+// holds it there); the queue follows the screen.
+TEST_F(BallTest, ZoomingLeavesTheLoadedBallOnTheSlingshot) {
+  GameObject& referee = GameObject::Create("GameManager");
+  referee.SetActive(false);  // never runs: only its slingshot is read
+  auto& manager = referee.AddComponent<SLINGSHOT::GameManager>();
+  manager.slingShot = &sling();
+  SLINGSHOT::GameManager::instance = &manager;
+  const Vec3 wait = sling().birdWaitPosition->position();
+  ASSERT_EQ(ball().transform().position(), wait);
+  const Vec3 queued = find("Ball (1)").transform().position();
+  for (float size : {6.0f, 6.5f, 7.0f}) {
+    Camera::main()->orthographicSize = size;
+    steps(1);
+    EXPECT_EQ(ball().transform().position(), wait) << size;
+  }
+  EXPECT_NE(find("Ball (1)").transform().position(), queued);
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -327,3 +327,44 @@ TEST_F(BlocksTest, ATowerOfThreePlanksAndTwoSquaresStandsStill) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// The scene of every piece (tests/fixtures/slingshot/blocks/BlocksShowcase.json) as the
+// templates build it: a ball drops on the brittle ice, a TNT falls hard, blocks start worn.
+class ShowcaseTest : public BlocksTest {
+ protected:
+  void SetUp() override {
+    BlocksTest::SetUp();
+    engine->loadSceneNow("BlocksShowcase", -1,
+                         std::string(TW_TEST_FIXTURES) + "/slingshot/blocks/BlocksShowcase.json");
+    steps(1);
+  }
+};
+
+TEST_F(ShowcaseTest, ItsPiecesWearShatterAndBlowUpAsPlaced) {
+  for (const char* name : {"WornWood1", "WornStone1", "WornSquare1"}) {
+    GameObject* o = GameObject::Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_EQ(o->GetComponent<BrickLook>()->worn, 1) << name;
+  }
+  for (const char* name : {"WornWood2", "WornStone2", "WornPlank", "WornIce2"}) {
+    GameObject* o = GameObject::Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_EQ(o->GetComponent<BrickLook>()->worn, 2) << name;
+  }
+  Ref<GameObject> breaker = GameObject::Find("Breaker");
+  Ref<GameObject> falling = GameObject::Find("FallingTNT");
+  ASSERT_NE(breaker.get(), nullptr);
+  ASSERT_NE(falling.get(), nullptr);
+  seconds(1.6f);
+  EXPECT_EQ(falling.get(), nullptr) << "it landed hard enough";
+  EXPECT_EQ(breaker.get(), nullptr) << "the ball shattered it";
+  EXPECT_GT(objectsNamed("Breaker fragment"), 4);
+  EXPECT_NE(GameObject::Find("RunningSheep"), nullptr);
+  EXPECT_LT(GameObject::Find("RunningSheep")->transform().position().x, 10.0f) << "it ran";
+}
+
+}  // namespace
+}  // namespace tw::test

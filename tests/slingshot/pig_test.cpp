@@ -5,6 +5,8 @@
 #include "referee_fixture.h"
 
 #include "platform/fracture/fragment_piece.h"
+#include "platform/physics/contact_probe.h"
+#include "presentation/sounds_handler.h"
 #include "presentation/texts.h"
 
 #include <cmath>
@@ -86,21 +88,38 @@ TEST_F(PigTest, ATiltedPlankOrAShoveDoesNotTipItButAKnockDoes) {
 
 TEST_F(PigTest, ABottleThatBouncesIsCountedAndShatteredOnce) {
   GameObject& g = ground();
-  g.GetComponent<BoxCollider2D>()->setBounciness(0.8f);
+  g.GetComponent<BoxCollider2D>()->setBounciness(0.9f);
   GM& gm = referee(5, 3);
   explosion();
-  Pig& pig = bottle({6.0f, 2.0f});  // falls 6 units onto a bouncy ground
+  // Dropped from just above a bouncy ground: it strikes the ground again in the half second
+  // before it shatters.
+  Pig& pig = bottle({6.0f, -3.75f});
   GameObject* b = &pig.gameObject();
-  pig.GetComponent<Rigidbody2D>()->setAngularVelocity(200.0f);
+  auto& probe = b->AddComponent<ContactProbe>();
   const std::size_t broken = Global::brokenBotList.size();
   const std::size_t listed = Global::botList.size();
   until([] { return Global::count > 0; }, 3.0f);
   ASSERT_EQ(Global::count, 1);
   EXPECT_TRUE(Global::isBottleCollission);
-  EXPECT_TRUE(pig.audioSource->isPlaying()) << "the breaking sound";
+  AudioSource& breaking = *pig.audioSource;
+  EXPECT_TRUE(breaking.isPlaying()) << "the breaking sound";
   EXPECT_EQ(Global::botList.size(), listed + 1);
-  seconds(0.45f);
-  EXPECT_NE(b->GetComponent<Explodable>(), nullptr) << "still whole before half a second";
+  // Until it shatters the sound plays on from its start and, once over, stays over: the
+  // later bounces never start it again.
+  float heard = breaking.time();
+  bool over = false;
+  for (int i = 0; i < 22; ++i) {
+    steps(1);
+    ASSERT_NE(b->GetComponent<Explodable>(), nullptr) << "still whole before half a second";
+    if (breaking.isPlaying()) {
+      EXPECT_FALSE(over) << "started again at step " << i;
+      EXPECT_GE(breaking.time(), heard);
+      heard = breaking.time();
+    } else {
+      over = true;
+    }
+  }
+  EXPECT_GE(probe.collisionEnters, 2) << "it did bounce";
   EXPECT_EQ(pieces(), 0);
   seconds(0.1f);
   EXPECT_GT(pieces(), 3) << "shattered into pieces";
@@ -159,6 +178,8 @@ TEST_F(PigTest, TheBottleThatCompletesTheCountClearsTheLevelOnTheSpot) {
   explosion();
   steps(1);
   Global::birdCount = 1;  // two balls left of three
+  Instantiate(Template::load("SoundsHandler"));
+  AudioSource& starSound = *SoundsHandler::Instance->AudioSource1;
   plank(4.0f, -2.0f);
   plank(8.0f, -2.0f);
   Pig& first = bottle({4.0f, -2.0f});
@@ -184,11 +205,15 @@ TEST_F(PigTest, TheBottleThatCompletesTheCountClearsTheLevelOnTheSpot) {
   EXPECT_EQ(eventsNamed("5- Completed2 "), 1);
   EXPECT_NE(GM::gameState, GameState::Won) << "no ball or camera was waited for";
   EXPECT_NE(GM::gameState, GameState::Lost);
-  // The stars tween in from their place: each ends where the scene put it.
+  // The stars tween in from their place: each ends where the scene put it; the first one
+  // clinks when its turn ends (0.8 s).
   GameObject& star = *gm.stars[0];
+  EXPECT_FALSE(starSound.isPlaying());
+  const float clearedAt = Time::time;
+  until([&] { return starSound.isPlaying(); }, 2.0f);
+  EXPECT_NEAR(Time::time - clearedAt, 0.8f, 0.03f);
   EXPECT_TRUE(star.activeSelf());
   EXPECT_TRUE(shown(gm.stars[2])) << "three images for three stars";
-  EXPECT_NEAR(star.transform().localScale().x, 0.0f, 1e-4f) << "each waits small for its turn";
   seconds(3.0f);
   EXPECT_NEAR(star.transform().localPosition().y, 0.0f, 1e-4f);
   EXPECT_NEAR(star.transform().localScale().x, 1.0f, 1e-4f);

@@ -331,5 +331,38 @@ TEST_F(SlingShotTest, TheThrowEffectPlaysAtEachThrow) {
   EXPECT_EQ(effect->transform().localPosition(), before) << "no level manager: played where it is";
 }
 
+// The effect and everything below it move to a place of the ball's index (0-based) for the
+// second to fifth ball; the first and the sixth play where the effect stands.
+TEST_F(SlingShotTest, TheThrowEffectMovesForTheSecondToFifthBallOnly) {
+  struct Place {
+    int index;
+    bool moves;
+    Vec3 at;
+  };
+  for (const Place c : {Place{0, false, {}}, Place{1, true, {4, 1, 0}}, Place{2, true, {-2, 2, 0}},
+                        Place{3, true, {3, -1, 0}}, Place{4, true, {-1, 3, 0}},
+                        Place{5, false, {}}}) {
+    SCOPED_TRACE(c.index);
+    SetUp();
+    // A level manager that never runs (its object stays inactive), only read for the index.
+    GameObject& referee = GameObject::Create("GameManager");
+    referee.SetActive(false);
+    auto& manager = referee.AddComponent<SLINGSHOT::GameManager>();
+    manager.currentBirdIndex = c.index;
+    SLINGSHOT::GameManager::instance = &manager;
+    BirdAnimations& effect = *BirdAnimations::Instance;
+    Transform& puff = *effect.transform().Find("Puff");
+    const Vec3 root = effect.transform().localPosition();
+    const Vec3 child = puff.localPosition();
+    play({{1, "press", {900.0f, 500.0f}}, {2, "move", {800.0f, 450.0f}}, {4, "release", {}}});
+    steps(4);
+    ASSERT_EQ(Global::birdCount, 1);
+    EXPECT_EQ(effect.transform().localPosition(), c.moves ? c.at : root);
+    EXPECT_EQ(puff.localPosition(), c.moves ? c.at : child);
+    for (const Ref<ParticleSystem>& p : effect.anims) EXPECT_EQ(p->particleCount(), 1);
+    TearDown();
+  }
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -10,6 +10,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/game_object.h"
 #include "slingshot/game_manager.h"
+#include "slingshot/sling_shot.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -45,38 +46,42 @@ Rigidbody2D* firstBall() {
   return m->birds.front()->GetComponent<Rigidbody2D>();
 }
 
-TEST(SlingshotRunnerTest, APullThrowsTheBallInItsDirectionAtTheSlingshotsSpeed) {
+TEST(SlingshotRunnerTest, APullHoldsTheBallAtItsOffsetFromTheForkAndThrowsItThatWay) {
   tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
   struct Case {
     float angle;
     float length;
+    float held;  // the slingshot clamps the pull to 1.5
   };
-  // Launch speed is throwSpeed x d^2: a pull of 1.0 is 1/2.25 as fast as a full one of 1.5,
-  // and a pull beyond 1.5 is clamped to it.
-  const Case cases[] = {{10.0f, 1.5f}, {45.0f, 1.5f}, {70.0f, 1.0f}, {30.0f, 3.0f}};
-  float fullSpeed = 0.0f;
+  const Case cases[] = {{10.0f, 1.5f, 1.5f}, {45.0f, 1.2f, 1.2f}, {70.0f, 0.8f, 0.8f},
+                        {30.0f, 3.0f, 1.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.angle << " deg, pull " << c.length);
     // The press comes on the first frame the ball rests, the release kDragFrames + 1 frames
-    // later; the ball has its launch velocity at the end of that frame.
+    // later: on the frame before it the ball is held where the last move put it, and at the end
+    // of the release frame it has its launch velocity.
     const tools::SlingshotRun probe = runner.play(fixture("stands"), {{c.angle, c.length}});
     ASSERT_EQ(probe.pressFrames.size(), 1u);
     const int release = probe.pressFrames[0] + tools::kDragFrames + 1;
+    Vec2 held{};
     Vec2 velocity{};
     runner.play(fixture("stands"), {{c.angle, c.length}}, [&](int frame) {
+      SLINGSHOT::GameManager* m = SLINGSHOT::GameManager::instance.get();
+      SlingShot* sling = m ? m->slingShot.get() : nullptr;
+      if (frame == release - 1 && sling && sling->birdToThrow) {
+        const Vec3 ball = sling->birdToThrow->transform().position();
+        held = {ball.x - sling->slingShootMiddleVector.x, ball.y - sling->slingShootMiddleVector.y};
+      }
       if (frame != release) return false;
       if (Rigidbody2D* ball = firstBall()) velocity = ball->velocity();
       return true;
     });
-    const float speed = std::hypot(velocity.x, velocity.y);
-    ASSERT_GT(speed, 0.5f) << "thrown on its release frame";
-    const float direction = std::atan2(velocity.y, velocity.x) / 0.017453292f;
-    EXPECT_NEAR(direction, c.angle, 1.5f);
-    if (c.length == 1.5f && fullSpeed == 0.0f) fullSpeed = speed;
-    if (fullSpeed > 0.0f) {
-      const float d = std::min(c.length, 1.5f);
-      EXPECT_NEAR(speed / fullSpeed, d * d / 2.25f, 0.03f);
-    }
+    const float a = c.angle * 0.017453292f;
+    EXPECT_NEAR(held.x, -c.held * std::cos(a), 0.02f) << "dragged away from the launch";
+    EXPECT_NEAR(held.y, -c.held * std::sin(a), 0.02f);
+    ASSERT_GT(std::hypot(velocity.x, velocity.y), 0.5f) << "thrown on its release frame";
+    // The fork tilts while it is pulled, which turns the throw by a degree or two.
+    EXPECT_NEAR(std::atan2(velocity.y, velocity.x) / 0.017453292f, c.angle, 3.0f);
   }
 }
 
@@ -122,6 +127,35 @@ TEST(SlingshotRunnerTest, APullWithinHalfAUnitIsCancelledAndThrowsNothing) {
   EXPECT_EQ(r.knocked, 0);
 }
 
+// Level 1 brings no ball before its two tutorial pages are dismissed: the runner clicks the done
+// button where it is shown, once a page, and then pulls; the clicks are part of the script.
+TEST(SlingshotRunnerTest, LevelOnesTutorialIsClickedAwayBeforeThePull) {
+  tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
+  const tools::SlingshotRun r = runner.play(fixture("tutorial"), {{10.0f, 1.5f}});
+  EXPECT_EQ(r.level, 1);
+  ASSERT_EQ(r.pressFrames.size(), 1u);
+  const auto& events = r.script.at("events");
+  ASSERT_GE(events.size(), 4u);
+  for (int click = 0; click < 2; ++click) {
+    const auto& press = events[static_cast<std::size_t>(2 * click)];
+    const auto& release = events[static_cast<std::size_t>(2 * click + 1)];
+    EXPECT_EQ(press.at("action"), "press");
+    EXPECT_EQ(release.at("action"), "release");
+    EXPECT_EQ(release.at("frame").get<int>(), press.at("frame").get<int>() + 1);
+    EXPECT_LT(press.at("frame").get<int>(), r.pressFrames[0]);
+    // The done button sits in the lower middle of the screen, below the pull's press point.
+    EXPECT_NEAR(press.at("at")[0].get<float>(), 0.5f, 0.01f);
+    EXPECT_LT(press.at("at")[1].get<float>(), 0.45f);
+  }
+  EXPECT_EQ(events[4].at("frame"), r.pressFrames[0]);
+  EXPECT_EQ(r.thrown, 1) << "the pull threw the first ball";
+  // Replayed as a script, the clicks dismiss the tutorial and the same ball is thrown.
+  const tools::SlingshotRun again =
+      runner.playScript(fixture("tutorial"), r.script.dump(), "tutorial", r.lastFrame);
+  EXPECT_EQ(again.thrown, 1);
+  EXPECT_EQ(again.knocked, r.knocked);
+}
+
 TEST(SlingshotRunnerTest, AGameSceneThatIsNoSlingshotLevelIsRefused) {
   tools::SlingshotLevelRunner runner(TW_ASSET_DIR);
   EXPECT_THROW(runner.play("Main Menu_Gibbet", {}), std::runtime_error);
@@ -135,6 +169,7 @@ TEST(SlingshotStabilityTest, TheStandingTowerStandsAndTheFallingOneIsCaught) {
   EXPECT_GT(stands.pieces, 2);
   EXPECT_LE(stands.maxMove, 0.05f);
   EXPECT_TRUE(stands.ballOnSlingshot) << "the first ball came to the slingshot";
+  EXPECT_EQ(stands.frames, 600) << "ten seconds left alone after the first frame";
   // The engine's bodies start awake: no piece needed waking.
   EXPECT_EQ(stands.wokenAtStart, 0);
 
@@ -142,6 +177,12 @@ TEST(SlingshotStabilityTest, TheStandingTowerStandsAndTheFallingOneIsCaught) {
   EXPECT_FALSE(falls.stands);
   EXPECT_GT(falls.maxMove, 0.05f);
   EXPECT_EQ(falls.wokenAtStart, 0);
+
+  // Level 1 is left alone from the frame its tutorial is gone.
+  const tools::StabilityReport tutorial = tools::checkStability(runner, fixture("tutorial"));
+  EXPECT_TRUE(tutorial.stands);
+  EXPECT_EQ(tutorial.frames, 600);
+  EXPECT_TRUE(tutorial.ballOnSlingshot);
 }
 
 TEST(SlingshotStabilityTest, EveryPieceIsAwakeOnItsFirstFrame) {
