@@ -10,9 +10,29 @@
 #include "platform/scene/time.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "presentation/audio_manager.h"
 #include "presentation/sound_manager.h"
+#include "slingshot/slingshot_sound.h"
 
 #include <cmath>
+
+namespace {
+
+// The hazards' sounds go through the Gibbet sound player. A Slingshot level carries none (its
+// sounds are the AudioManager's, under the "SOUND" switch), and the blast or the bleat would
+// never be heard there: without a Gibbet player the clip plays once on the AudioManager's click
+// source, whose pitch nothing changes.
+void playHazardSound(const tw::AudioClip& clip) {
+  if (SoundManager::instance) {
+    SoundManager::PlaySfx(clip);
+    return;
+  }
+  if (tw::AudioSource* source = slingshot::source(&AudioManager::ClickSound)) {
+    if (clip) source->PlayOneShot(clip);
+  }
+}
+
+}  // namespace
 
 // ---- Destroyer ----
 
@@ -49,7 +69,7 @@ void TNTBomb::BlowUp() {
   // An arrow's strike brings its "Damage" and a hard contact in the same step: one blast.
   if (blownUp_) return;
   blownUp_ = true;
-  SoundManager::PlaySfx(soundExplosion);
+  playHazardSound(soundExplosion);
   if (auto* sprite = GetComponent<tw::SpriteRenderer>()) sprite->setEnabled(false);
   if (ExplosionFX) tw::Instantiate(ExplosionFX, transform().position(), 0.0f);
   tw::Destroy(&gameObject());
@@ -71,7 +91,7 @@ void Sheep::Start() {
 }
 
 void Sheep::Damage() {
-  SoundManager::PlaySfx(soundSheep);
+  playHazardSound(soundSheep);
   hited = true;
   if (tw::Animator* a = animator.get()) a->SetBool("Run", true);
   if (tw::Transform* hint = Tutorial.get()) hint->gameObject().SetActive(false);

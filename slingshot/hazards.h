@@ -3,7 +3,9 @@
 // Destroyer   a trigger strip at the edge of a level: balls ("Bird"), bottles ("Pig") and
 //             blocks ("Brick") that enter it are destroyed at once.
 // TNTBomb     blows up when struck by a "Player" object, bumped at a relative speed of 5 or more,
-//             or hit by a Gibbet arrow ("Damage"): its sound through the Gibbet SoundManager,
+//             or hit by a Gibbet arrow ("Damage"): its sound through the Gibbet SoundManager
+//             (in a level without one, a Slingshot level, through the AudioManager while "SOUND"
+//             is 1),
 //             its blast effect where it stood, and the bomb is gone.
 // Sheep       an animal that bolts when a Gibbet arrow hits it ("Damage"): a bleat, the animator's
 //             "Run", its hint hidden, and from then on it runs on in its own frame.

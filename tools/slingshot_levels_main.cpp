@@ -7,8 +7,9 @@
 //
 // Each level is measured in a process of its own (the engine and the game keep process-wide
 // state), up to --jobs at a time. With --write-solutions the solution of every level cleared is
-// written to DIR/SCENE.json. Exit status 0 when every level loads, stands, can be cleared, leaves
-// room for three stars and has no near copy; 1 otherwise; 2 on a bad command line.
+// written to DIR/SCENE.json. Exit status 0 when every level loads, stands (its first ball coming
+// to the slingshot), can be cleared, leaves room for three stars and has no near copy; 1
+// otherwise; 2 on a bad command line.
 #include "tools/process_pool.h"
 #include "tools/slingshot_tool.h"
 
@@ -172,6 +173,11 @@ int main(int argc, char** argv) {
                   "moved %.3f (%s), turned %.1f deg\n",
                   width, "", s.knocked, s.bottlesGone, s.blocksGone, s.maxMove, s.worst.c_str(),
                   s.maxTurn);
+    }
+    if (!r.stability.ballOnSlingshot) {
+      std::printf("%-*s   the first ball did not come to the slingshot while it was left alone\n",
+                  width, "");
+      allGood = false;
     }
     if (r.stability.wokenAtStart > 0) {
       std::printf("%-*s   %d piece(s) started asleep and were woken\n", width, "",

@@ -6,6 +6,7 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/contact_probe.h"
 #include "platform/scene/scene.h"
+#include "presentation/audio_manager.h"
 #include "presentation/sound_manager.h"
 #include "slingshot/blocks.h"
 #include "slingshot/hazards.h"
@@ -97,6 +98,38 @@ TEST_F(HazardTest, ATNTBumpedBelowFiveStaysAndAtFiveOrMoreBlowsUpWithItsBlast) {
     }
     Destroy(&b);
     seconds(1.0f);
+  }
+}
+
+// A Slingshot level has no Gibbet sound player: the blast is heard through the level's
+// AudioManager, under the "SOUND" switch.
+class SlingshotLevelHazardTest : public BlocksTest {
+ protected:
+  void SetUp() override {
+    BlocksTest::SetUp();
+    Physics2D::setGravity({0, 0});
+    SoundManager::instance = nullptr;
+    AudioManager::instance = nullptr;
+    make("AudioManager", {0, 0});
+    steps(1);
+  }
+  void TearDown() override {
+    AudioManager::instance = nullptr;
+    BlocksTest::TearDown();
+  }
+};
+
+TEST_F(SlingshotLevelHazardTest, TheBlastIsHeardThroughTheAudioManagerWhileTheSoundIsOn) {
+  for (int sound : {1, 0}) {
+    SCOPED_TRACE(sound);
+    PlayerPrefs::SetInt(StoredKeys::SOUND, sound);
+    Ref<GameObject> tnt = &make("TNT", {3, 2});
+    tnt->GetComponent<TNTBomb>()->Damage();
+    steps(1);
+    EXPECT_EQ(tnt.get(), nullptr) << "blown up";
+    const auto sounds = oneShotsPlaying();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "explosion"), sound == 1 ? 1 : 0);
+    seconds(3.0f);
   }
 }
 
