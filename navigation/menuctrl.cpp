@@ -7,11 +7,31 @@
 #include "navigation/scene_loader.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_source.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/type_registry.h"
 #include "platform/store/player_prefs.h"
 #include "presentation/audio_manager.h"
+
+namespace {
+
+bool inBuildList(const std::string& scene) {
+  tw::Engine* engine = tw::Engine::currentOrNull();
+  tw::AssetLibrary* assets = engine ? engine->assets() : nullptr;
+  return assets && assets->buildIndexOf(scene) >= 0;
+}
+
+// The next level's scene; when the game does not ship it yet (the stretch after the last
+// shipped level), the level select, else the hub, so that the button never does nothing.
+std::string shippedOrLevelSelect(const std::string& scene) {
+  if (inBuildList(scene)) return scene;
+  const std::string select(Scenes::SlingshotLevelSelect);
+  return inBuildList(select) ? select : std::string(Scenes::AllGames);
+}
+
+}  // namespace
 
 void menuctrl::PlayClick() {
   if (tw::PlayerPrefs::GetInt(StoredKeys::SOUND, 0) != 1) return;
@@ -37,7 +57,7 @@ void menuctrl::NextLevel(int /*level*/) {
   Global::noOfTries = 0;
   Global::isSkipActive = false;
   if (auto jump = Scenes::slingshotJumpAfter(Global::currentLevel)) {
-    SceneLoader::LoadAScene(*jump);
+    SceneLoader::LoadAScene(shippedOrLevelSelect(*jump));
     return;
   }
   // A level that is a scene of its own ("LEVEL" + N) goes on to the next level's scene;
@@ -45,7 +65,7 @@ void menuctrl::NextLevel(int /*level*/) {
   // its next child.
   const std::string active = tw::SceneManager::GetActiveScene().name();
   if (active == Scenes::slingshotLevel(Global::currentLevel)) {
-    SceneLoader::LoadAScene(Scenes::slingshotNextLevel(Global::currentLevel));
+    SceneLoader::LoadAScene(shippedOrLevelSelect(Scenes::slingshotNextLevel(Global::currentLevel)));
     return;
   }
   LevelsHandler::level += 1;

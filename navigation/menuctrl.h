@@ -11,6 +11,8 @@
 //              a level that is a scene of its own ("LEVEL" + N) the next level's scene;
 //              otherwise LevelsHandler::level + 1 and the scene now loaded again (the
 //              multi-level scene then shows its next child).
+//              A next level whose scene is not in the build list yet leads to the level
+//              select ("LEVEL_SELECT_new", else the hub "AllGamesMainScene") instead.
 //   GoBack     Global::noOfTries = 0, Global::isSkipActive = false, the analytics event
 //              "<level>_GOPopup _True|False" (whether the level's stars are stored) with
 //              "retryCount" when Global::useAnalytics, then "LEVEL_SELECT_new" without the loader.

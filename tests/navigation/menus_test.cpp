@@ -226,7 +226,9 @@ TEST_F(MenusTest, NextLevelFromALevelOfItsOwnSceneLoadsTheNextLevel) {
     const char* from;
     const char* to;
   };
-  for (Case c : {Case{3, "LEVEL3", "LEVEL4"}, Case{12, "LEVEL3", "LEVEL113"}}) {
+  // LEVEL5 is not in the fixture's build list: the level select stands in for it.
+  for (Case c : {Case{3, "LEVEL3", "LEVEL4"}, Case{12, "LEVEL3", "LEVEL113"},
+                 Case{4, "LEVEL4", "LEVEL_SELECT_new"}}) {
     SCOPED_TRACE(c.level);
     restart();
     Global::currentLevel = c.level;
