@@ -86,7 +86,7 @@ void Pig::OnCollisionEnter2D(const tw::Collision2D& collision) {
     }
   }
   if (tag == "Bird") slingshot::play(&AudioManager::ballToBottle);
-  if (tag != "ground") return;
+  if (tag != "ground" || drowned_) return;
 
   tw::GameObject& self = gameObject();
   const bool counted = std::any_of(Global::botList.begin(), Global::botList.end(),
@@ -144,6 +144,7 @@ void Pig::explodebottle() {
 
 void Pig::OnTriggerEnter2D(tw::Collider2D& other) {
   if (other.tag() != "water") return;
+  drowned_ = true;
   GameManager* m = gameMngr.get();
   if (m) {
     if (tw::GameObject* label = m->gameFailedMsg.get()) {

@@ -48,4 +48,7 @@ class Pig : public tw::Behaviour {
   void clearLevel();
 
   tw::Ref<tw::Explodable> fracture_;
+  // Fell into the water: the level is lost, and the bed of the pond it sinks to is not the
+  // ground that knocks a bottle down (it would count, and might clear the level just failed).
+  bool drowned_ = false;
 };

@@ -254,6 +254,31 @@ TEST_F(PigTest, WaterFailsTheLevelAtOnceAlsoWhileBallsRemain) {
   EXPECT_EQ(textOf(gm.gameFailedMsg), texts::getLevelFailedText());
 }
 
+// A pond has a bed tagged "ground" below its water. The bottle that sinks onto it has already
+// failed the level: it is not counted, so it can neither clear the level it lost nor store stars.
+TEST_F(PigTest, ABottleThatSinksToThePondsBedIsNotCounted) {
+  GM& gm = referee(5, 1);
+  steps(1);
+  GameObject& water = object("Water", {6.0f, -5.0f});
+  water.setStatic(true);
+  water.setTag("water");
+  auto& pool = water.AddComponent<BoxCollider2D>();
+  pool.setSize({4.0f, 1.5f});
+  pool.setIsTrigger(true);
+  GameObject& bed = object("Bed", {6.0f, -6.0f});
+  bed.setStatic(true);
+  bed.setTag("ground");
+  bed.AddComponent<BoxCollider2D>().setSize({4.0f, 0.5f});
+  Pig& pig = bottle({6.0f, -2.0f});
+  seconds(3.0f);
+  ASSERT_TRUE(shown(gm.gameFailed));
+  ASSERT_LT(pig.transform().position().y, -5.0f) << "the bottle lies on the bed";
+  EXPECT_EQ(Global::count, 0);
+  EXPECT_FALSE(shown(gm.gameOverPanel));
+  EXPECT_FALSE(slot(&AudioManager::LevClear).isPlaying());
+  EXPECT_FALSE(PlayerPrefs::HasKey(StoredKeys::level(5)));
+}
+
 TEST_F(PigTest, ClinksAreSilentForTwoSecondsThenFourAtMost) {
   referee(5, 3);
   Pig& pig = bottle({6.0f, -2.0f});
