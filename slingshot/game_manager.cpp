@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/scene/assets.h"
@@ -246,6 +247,7 @@ void GameManager::step() {
   if (shown(gameOverPanel)) {
     if (SlingShot* sling = slingShot.get()) sling->SetSlingshotLinerenderersActive(false);
   }
+  if (shown(gameOverPanel) || shown(gameFailed)) holdSlingshotUnderPanel();
 
   switch (gameState) {
     case GameState::Start:
@@ -388,6 +390,23 @@ tw::Transform* GameManager::cameraTransform() const {
   if (CameraFollow* follow = cameraFollow.get()) return &follow->transform();
   if (tw::Camera* camera = tw::Camera::main()) return &camera->transform();
   return nullptr;
+}
+
+// A bottle can decide the level while a ball waits on the slingshot, which sees every press,
+// the panel's too: a swipe across the result panel would throw the ball behind it (and a later
+// result would redo the stars). The ball goes back to its wait spot and the slingshot off; a
+// ball already in flight finishes its throw.
+void GameManager::holdSlingshotUnderPanel() {
+  SlingShot* sling = slingShot.get();
+  if (!sling || !sling->enabled() || sling->slingShootState == SlingshotState::BirdFlying) return;
+  if (sling->slingShootState == SlingshotState::UserPulling) {
+    tw::GameObject* ball = sling->birdToThrow.get();
+    tw::Transform* wait = sling->birdWaitPosition.get();
+    if (ball && wait) ball->transform().setPosition(wait->position());
+    if (tw::LineRenderer* preview = sling->trajectoryLineRenderer.get()) preview->setEnabled(false);
+    sling->slingShootState = SlingshotState::Idle;
+  }
+  switchSlingshot(false);
 }
 
 void GameManager::switchSlingshot(bool on) {

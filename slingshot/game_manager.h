@@ -142,6 +142,7 @@ class GameManager : public tw::Behaviour {
   tw::Ref<tw::GameObject> currentBall() const;
   tw::Transform* cameraTransform() const;
   void switchSlingshot(bool on);
+  void holdSlingshotUnderPanel();
   void enableBallCollider();
   void AnimateCameraToStartPosition();
   void cameraArrived();

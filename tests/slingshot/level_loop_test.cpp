@@ -127,6 +127,41 @@ TEST_F(LevelLoopTest, TheFirstThrowThatKnocksBothBottlesDownClearsWithThreeStars
   EXPECT_FALSE(shown(gm.rewardCanvas));
 }
 
+// A bottle that falls late decides the level while the next ball waits on the slingshot. The
+// slingshot sees every press, the panel's too, so a swipe across the panel, or a pull already
+// under way when it shows, must not throw the ball behind it.
+TEST_F(LevelLoopTest, AResultPanelOverTheWaitingBallTakesNoThrow) {
+  struct Case {
+    const char* panel;
+    bool pullingWhenItShows;
+  };
+  for (Case c : {Case{"gameOverPanel", false}, Case{"gameFailed", false}, Case{"gameOverPanel", true}}) {
+    SCOPED_TRACE(std::string(c.panel) + (c.pullingWhenItShows ? ", mid-pull" : ""));
+    TearDown();
+    SetUp();
+    GM& gm = referee();
+    waitForBall();
+    GameObject* ball = sling().birdToThrow.get();
+    ASSERT_NE(ball, nullptr);
+    const Vec3 wait = sling().birdWaitPosition->position();
+    const Ref<GameObject>& panel = std::string(c.panel) == "gameFailed" ? gm.gameFailed : gm.gameOverPanel;
+    const int f = Time::frameCount;
+    nlohmann::json events = nlohmann::json::array();
+    const int press = c.pullingWhenItShows ? f + 1 : f + 4;
+    events.push_back({{"frame", press}, {"action", "press"}, {"at", {900.0f, 420.0f}}});
+    events.push_back({{"frame", press + 2}, {"action", "move"}, {"at", {810.0f, 380.0f}}});
+    events.push_back({{"frame", press + 6}, {"action", "release"}});
+    InputSystem::current()->attach(ScriptedInput::parse(nlohmann::json{{"events", events}}.dump(), "swipe"));
+    steps(c.pullingWhenItShows ? 4 : 1);  // mid-pull: the ball is drawn back by now
+    panel->SetActive(true);                // as the bottle that completes the count does
+    steps(12);
+    EXPECT_EQ(Global::birdCount, 0);
+    EXPECT_NE(sling().slingShootState, SlingshotState::BirdFlying);
+    EXPECT_FALSE(sling().enabled());
+    EXPECT_EQ(ball->transform().position(), wait);
+  }
+}
+
 TEST_F(LevelLoopTest, ThreeMissesBringTheOfferAndTheRewardBallClearsWithOneStar) {
   GM& gm = referee();
   for (int i = 0; i < 3; ++i) {
