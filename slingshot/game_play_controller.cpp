@@ -4,8 +4,6 @@
 #include "core/stored_keys.h"
 #include "platform/analytics/analytics.h"
 #include "platform/scene/application.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/time.h"
@@ -20,16 +18,8 @@
 
 namespace slingshot {
 
-namespace {
-constexpr const char* kHub = "AllGamesMainScene";
-}
-
-std::string levelSelectOrHub() {
-  const tw::Engine* engine = tw::Engine::currentOrNull();
-  const tw::AssetLibrary* assets = engine ? engine->assets() : nullptr;
-  if (assets && assets->buildIndexOf(GameScript::kLevelSelect) < 0) return kHub;
-  return GameScript::kLevelSelect;
-}
+// The level manager holds the choice (its back key leaves the same way); this is its one rule.
+std::string levelSelectOrHub() { return SLINGSHOT::GameManager::levelSelectOrHub(); }
 
 void loadScene(const std::string& name) {
   tw::SceneManager::LoadScene(name == GameScript::kLevelSelect ? levelSelectOrHub() : name);

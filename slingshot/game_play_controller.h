@@ -27,7 +27,8 @@ class GameManager;
 namespace slingshot {
 
 // The scene the menu and home buttons lead to: the level select "LEVEL_SELECT_new" when the
-// build list has it, else the hub "AllGamesMainScene".
+// build list has it, else the hub "AllGamesMainScene" (SLINGSHOT::GameManager::levelSelectOrHub,
+// which the level's back key uses too).
 std::string levelSelectOrHub();
 // Loads the scene `name`; a request for the level select goes where levelSelectOrHub() says.
 void loadScene(const std::string& name);
