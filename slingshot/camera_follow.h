@@ -1,5 +1,7 @@
 // CameraFollow: the Slingshot camera's home, the follow of the thrown ball along x within
-// [minCameraX, maxCameraX], and the view size easing back to its default at one unit a second.
+// [minCameraX, maxCameraX], and the view size easing back to its default at one unit a second
+// after slow motion narrowed it. A view the player widened with the camera's pinch control
+// (ZoomInOut or Reset on the same object) stays as chosen, within that control's bounds.
 // It sits on the main camera's object; the level manager tweens that object home itself.
 #pragma once
 

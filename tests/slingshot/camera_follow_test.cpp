@@ -1,6 +1,7 @@
 // The Slingshot camera follow: its home, the follow within its limits, the view size easing
 // back to its default, and a ball that is destroyed in flight.
 #include "referee_fixture.h"
+#include "slingshot/camera_zoom.h"
 
 namespace tw::test {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(CameraFollowTest, TheViewSizeStaysBetweenFourAndItsDefault) {
   EXPECT_NEAR(view->orthographicSize, 5.5f, 1e-3f);
   seconds(1.0f);
   EXPECT_EQ(view->orthographicSize, 6.0f);
-  // A pinch beyond the default is taken back at once.
+  // Without a pinch control on the camera a wider view is taken back at once.
   view->orthographicSize = 9.0f;
   steps(1);
   EXPECT_EQ(view->orthographicSize, 6.0f);
@@ -70,6 +71,43 @@ TEST_F(CameraFollowTest, TheViewSizeStaysBetweenFourAndItsDefault) {
   Time::timeScale = 1.0f;
   seconds(3.0f);
   EXPECT_EQ(view->orthographicSize, 6.0f);
+}
+
+TEST_F(CameraFollowTest, AViewWidenedByThePinchControlStaysAsChosenWithinItsBounds) {
+  struct Case {
+    bool reset;  // Reset on the camera, else ZoomInOut
+    float widened;
+    float kept;
+  };
+  for (Case c : {Case{false, 9.0f, 9.0f}, Case{false, 12.0f, 10.5f}, Case{true, 9.5f, 9.5f},
+                 Case{true, 10.4f, 10.0f}}) {
+    SCOPED_TRACE(c.widened);
+    CameraFollow& f = camera();
+    if (c.reset) {
+      f.gameObject().AddComponent<Reset>();
+    } else {
+      f.gameObject().AddComponent<ZoomInOut>();
+    }
+    steps(2);
+    view->orthographicSize = c.widened;
+    seconds(2.0f);
+    EXPECT_EQ(view->orthographicSize, c.kept) << "not following";
+    GameObject& b = object("Ball", {0, 0});
+    f.birdToFollow = &b.transform();
+    f.isFollowing = true;
+    seconds(1.0f);
+    EXPECT_EQ(view->orthographicSize, c.kept) << "following";
+    // A view narrowed below the default still grows back to it.
+    f.isFollowing = false;
+    view->orthographicSize = 5.0f;
+    seconds(0.5f);
+    EXPECT_NEAR(view->orthographicSize, 5.5f, 1e-3f);
+    seconds(1.0f);
+    EXPECT_EQ(view->orthographicSize, 6.0f);
+    Destroy(&f.gameObject());
+    Destroy(&b);
+    steps(1);
+  }
 }
 
 TEST_F(CameraFollowTest, ABallDestroyedInFlightStopsTheFollowAtOnce) {
