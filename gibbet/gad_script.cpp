@@ -20,7 +20,6 @@
 #include "platform/system/settings.h"
 #include "platform/ui/text.h"
 
-#include <array>
 #include <exception>
 
 namespace {
@@ -47,27 +46,12 @@ void guarded(const char* what, F&& step) {
 }
 
 // The video's handlers, kept so that a later level replaces them instead of adding more.
-struct RewardedSubscriptions {
-  tw::RewardBasedVideoAd* video = nullptr;
-  std::array<std::uint64_t, 7> ids{};
-};
-RewardedSubscriptions& subscriptions() {
-  static RewardedSubscriptions s;
+tw::RewardedVideoHandlers& subscriptions() {
+  static tw::RewardedVideoHandlers s;
   return s;
 }
 
-void detachRewardedHandlers() {
-  RewardedSubscriptions& s = subscriptions();
-  if (!s.video) return;
-  s.video->OnAdLoaded.remove(s.ids[0]);
-  s.video->OnAdFailedToLoad.remove(s.ids[1]);
-  s.video->OnAdOpening.remove(s.ids[2]);
-  s.video->OnAdStarted.remove(s.ids[3]);
-  s.video->OnAdRewarded.remove(s.ids[4]);
-  s.video->OnAdClosed.remove(s.ids[5]);
-  s.video->OnAdLeavingApplication.remove(s.ids[6]);
-  s.video = nullptr;
-}
+void detachRewardedHandlers() { subscriptions().detach(); }
 
 }  // namespace
 
@@ -130,7 +114,7 @@ void GAdScript::requestInterstitial() {
 
 void GAdScript::attachRewardedHandlers() {
   detachRewardedHandlers();
-  RewardedSubscriptions& s = subscriptions();
+  tw::RewardedVideoHandlers& s = subscriptions();
   tw::RewardBasedVideoAd& v = *RewardBasedVideo;
   s.video = &v;
   s.ids[0] = v.OnAdLoaded += [] { tw::log::info("HandleRewardBasedVideoLoaded event received"); };

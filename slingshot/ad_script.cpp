@@ -13,8 +13,6 @@
 #include "slingshot/game_manager.h"
 #include "slingshot/game_play_controller.h"
 
-#include <array>
-#include <cstdint>
 #include <exception>
 
 namespace {
@@ -41,27 +39,12 @@ bool shown(const tw::Ref<tw::GameObject>& object) {
 }
 
 // The video's handlers, kept so that a later level start never adds a second set.
-struct RewardedSubscriptions {
-  tw::RewardBasedVideoAd* video = nullptr;
-  std::array<std::uint64_t, 7> ids{};
-};
-RewardedSubscriptions& subscriptions() {
-  static RewardedSubscriptions s;
+tw::RewardedVideoHandlers& subscriptions() {
+  static tw::RewardedVideoHandlers s;
   return s;
 }
 
-void detachRewardedHandlers() {
-  RewardedSubscriptions& s = subscriptions();
-  if (!s.video) return;
-  s.video->OnAdLoaded.remove(s.ids[0]);
-  s.video->OnAdFailedToLoad.remove(s.ids[1]);
-  s.video->OnAdOpening.remove(s.ids[2]);
-  s.video->OnAdStarted.remove(s.ids[3]);
-  s.video->OnAdRewarded.remove(s.ids[4]);
-  s.video->OnAdClosed.remove(s.ids[5]);
-  s.video->OnAdLeavingApplication.remove(s.ids[6]);
-  s = {};
-}
+void detachRewardedHandlers() { subscriptions().detach(); }
 
 using SLINGSHOT::GameManager;
 using SLINGSHOT::GameState;
@@ -101,7 +84,7 @@ void AdScript::Start() {
 }
 
 void AdScript::attachRewardedHandlers() {
-  RewardedSubscriptions& s = subscriptions();
+  tw::RewardedVideoHandlers& s = subscriptions();
   if (s.video == rewardBasedVideo) return;
   detachRewardedHandlers();
   tw::RewardBasedVideoAd& v = *rewardBasedVideo;

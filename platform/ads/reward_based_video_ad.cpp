@@ -48,4 +48,16 @@ void RewardBasedVideoAd::resetForTests() {
   adUnitId_.clear();
 }
 
+void RewardedVideoHandlers::detach() {
+  if (!video) return;
+  video->OnAdLoaded.remove(ids[0]);
+  video->OnAdFailedToLoad.remove(ids[1]);
+  video->OnAdOpening.remove(ids[2]);
+  video->OnAdStarted.remove(ids[3]);
+  video->OnAdRewarded.remove(ids[4]);
+  video->OnAdClosed.remove(ids[5]);
+  video->OnAdLeavingApplication.remove(ids[6]);
+  *this = {};
+}
+
 }  // namespace tw

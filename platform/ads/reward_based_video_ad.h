@@ -25,6 +25,8 @@
 #include "platform/ads/ad_types.h"
 #include "platform/ads/local_ad_network.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace tw {
@@ -68,6 +70,17 @@ class RewardBasedVideoAd : private AdSlotClient {
 
   std::string adUnitId_;
   LocalAdNetwork::SlotId slot_ = 0;
+};
+
+// The ids of one set of handlers attached to the seven events of a rewarded video, in the order
+// the events are declared, so that the set can be taken off again as a whole (a controller that
+// attaches its handlers once per process and not once per level keeps one of these).
+struct RewardedVideoHandlers {
+  RewardBasedVideoAd* video = nullptr;
+  std::array<std::uint64_t, 7> ids{};
+
+  // Removes every handler of the set from `video` and forgets it; nothing when none is attached.
+  void detach();
 };
 
 }  // namespace tw
