@@ -19,6 +19,7 @@
 #include "platform/system/log.h"
 #include "platform/system/settings.h"
 #include "platform/ui/text.h"
+#include "presentation/rewarded_video_log.h"
 
 #include <exception>
 
@@ -113,35 +114,20 @@ void GAdScript::requestInterstitial() {
 }
 
 void GAdScript::attachRewardedHandlers() {
-  detachRewardedHandlers();
-  tw::RewardedVideoHandlers& s = subscriptions();
-  tw::RewardBasedVideoAd& v = *RewardBasedVideo;
-  s.video = &v;
-  s.ids[0] = v.OnAdLoaded += [] { tw::log::info("HandleRewardBasedVideoLoaded event received"); };
-  s.ids[1] = v.OnAdFailedToLoad += [](const tw::AdFailedToLoadEventArgs& args) {
-    tw::log::info("HandleRewardBasedVideoFailedToLoad event received with message: {}",
-                  args.Message);
-  };
-  s.ids[2] = v.OnAdOpening += [] { tw::log::info("HandleRewardBasedVideoOpened event received"); };
-  s.ids[3] = v.OnAdStarted += [] { tw::log::info("HandleRewardBasedVideoStarted event received"); };
-  s.ids[4] = v.OnAdRewarded += [](const tw::Reward& reward) {
-    GiveReward = true;
-    RewardLoaded = false;
-    hideRewardPopup();
-    tw::log::info("HandleRewardBasedVideoRewarded event received for {} {}", reward.Amount,
-                  reward.Type);
-  };
-  s.ids[5] = v.OnAdClosed += [] {
-    tw::log::info("HandleRewardBasedVideoClosed event received");
-    hideRewardPopup();
-    tw::log::info("@Velmora : Rewardclosed GAdScript");
-    if (!GiveReward) {
-      if (UIManager* ui = UIManager::instiance.get()) ui->ShowGameFail();
-    }
-  };
-  s.ids[6] = v.OnAdLeavingApplication += [] {
-    tw::log::info("HandleRewardBasedVideoLeftApplication event received");
-  };
+  presentation::attachRewardedVideoHandlers(
+      subscriptions(), *RewardBasedVideo,
+      [](const tw::Reward&) {
+        GiveReward = true;
+        RewardLoaded = false;
+        hideRewardPopup();
+      },
+      [] {
+        hideRewardPopup();
+        tw::log::info("@Velmora : Rewardclosed GAdScript");
+        if (!GiveReward) {
+          if (UIManager* ui = UIManager::instiance.get()) ui->ShowGameFail();
+        }
+      });
 }
 
 void GAdScript::Update() {

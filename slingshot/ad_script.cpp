@@ -10,6 +10,7 @@
 #include "platform/scene/type_registry.h"
 #include "platform/system/log.h"
 #include "platform/system/settings.h"
+#include "presentation/rewarded_video_log.h"
 #include "slingshot/game_manager.h"
 #include "slingshot/game_play_controller.h"
 
@@ -86,33 +87,19 @@ void AdScript::Start() {
 void AdScript::attachRewardedHandlers() {
   tw::RewardedVideoHandlers& s = subscriptions();
   if (s.video == rewardBasedVideo) return;
-  detachRewardedHandlers();
-  tw::RewardBasedVideoAd& v = *rewardBasedVideo;
-  s.video = &v;
-  s.ids[0] = v.OnAdLoaded += [] { tw::log::info("HandleRewardBasedVideoLoaded event received"); };
-  s.ids[1] = v.OnAdFailedToLoad += [](const tw::AdFailedToLoadEventArgs& args) {
-    tw::log::info("HandleRewardBasedVideoFailedToLoad event received with message: {}",
-                  args.Message);
-  };
-  s.ids[2] = v.OnAdOpening += [] { tw::log::info("HandleRewardBasedVideoOpened event received"); };
-  s.ids[3] = v.OnAdStarted += [] { tw::log::info("HandleRewardBasedVideoStarted event received"); };
-  s.ids[4] = v.OnAdRewarded += [](const tw::Reward& reward) {
-    // The continue offer's video comes with the continue flow; every other one is the extra
-    // ball's (or the skip offer's) reward.
-    if (!continueReward) GameManager::gameState = GameState::RewardedBall;
-    tw::log::info("HandleRewardBasedVideoRewarded event received for {} {}", reward.Amount,
-                  reward.Type);
-  };
-  s.ids[5] = v.OnAdClosed += [] {
-    tw::log::info("HandleRewardBasedVideoClosed event received");
-    if (continueReward) return;
-    if (GameManager::gameState != GameState::RewardedBall) {
-      GameManager::gameState = GameState::Rewared_Video_InCompleted;
-    }
-  };
-  s.ids[6] = v.OnAdLeavingApplication += [] {
-    tw::log::info("HandleRewardBasedVideoLeftApplication event received");
-  };
+  presentation::attachRewardedVideoHandlers(
+      s, *rewardBasedVideo,
+      [](const tw::Reward&) {
+        // The continue offer's video comes with the continue flow; every other one is the extra
+        // ball's (or the skip offer's) reward.
+        if (!continueReward) GameManager::gameState = GameState::RewardedBall;
+      },
+      [] {
+        if (continueReward) return;
+        if (GameManager::gameState != GameState::RewardedBall) {
+          GameManager::gameState = GameState::Rewared_Video_InCompleted;
+        }
+      });
 }
 
 void AdScript::Update() {

@@ -19,6 +19,7 @@
 #include "slingshot/camera_follow.h"
 #include "slingshot/game_manager.h"
 #include "slingshot/level_numbers.h"
+#include "slingshot/pig.h"
 #include "slingshot/sling_shot.h"
 #include "slingshot/slingshot_sound.h"
 
@@ -41,10 +42,6 @@ constexpr float kBallLife = 7.0f;
 constexpr float kLongBallLife = 9.5f;
 
 float impactVolume(float speed) { return std::clamp(speed * speed / 10.0f, 0.1f, 4.0f); }
-
-bool isBottle(const tw::GameObject& other) {
-  return other.CompareTag("pig") || other.CompareTag("Pig");
-}
 
 // How far the camera stands from its home (none without a follow). A waiting ball's screen spot
 // is a spot of the home view: the view also changes size while the camera follows a flight (a
@@ -209,7 +206,7 @@ void Bird::OnCollisionEnter2D(const tw::Collision2D& collision) {
     }
     return;
   }
-  if (isBottle(*other) || other->CompareTag("borderwall")) return;
+  if (Pig::isBottle(*other) || other->CompareTag("borderwall")) return;
   tw::AudioSource* tap = audio ? audio->GroundTap.get() : nullptr;
   if (tap) tap->setPitch(speed / 0.1f);
   ++ballCollsionCount;

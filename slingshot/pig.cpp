@@ -38,12 +38,6 @@ void setShown(const tw::Ref<tw::GameObject>& object, bool visible) {
   if (tw::GameObject* o = object.get()) o->SetActive(visible);
 }
 
-// Contacts between bottles carry the tag "pig" in some scenes and the bottles' own "Pig" in
-// others: both are a bottle.
-bool isBottleTag(const std::string& tag) {
-  return tag == "pig" || tag == "Pig";
-}
-
 }  // namespace
 
 void Pig::Start() {
@@ -73,12 +67,16 @@ void Pig::startSound() {
   bottleSoundCount = 0;
 }
 
+bool Pig::isBottle(const tw::GameObject& object) {
+  return object.CompareTag("pig") || object.CompareTag("Pig");
+}
+
 void Pig::OnCollisionEnter2D(const tw::Collision2D& collision) {
   const tw::GameObject* other = collision.gameObject.get();
   if (!other) return;
   const std::string& tag = other->tag();
 
-  if (isBottleTag(tag) && bottleSoundCount <= 3) {
+  if (isBottle(*other) && bottleSoundCount <= 3) {
     ++bottleSoundCount;
     if (tw::AudioSource* clink = slingshot::source(&AudioManager::bottleBottle)) {
       clink->setVolume(2.0f);

@@ -33,6 +33,10 @@ class Pig : public tw::Behaviour {
   std::vector<tw::Ref<tw::GameObject>> stars;
   static inline tw::Ref<SLINGSHOT::GameManager> gameMngr;
 
+  // Contacts with a bottle carry the tag "pig" in some scenes and the bottles' own "Pig" in
+  // others: both are a bottle.
+  static bool isBottle(const tw::GameObject& object);
+
   void ShowStars(int count);
   void startSound();
   void explodebottle();
