@@ -339,7 +339,7 @@ TEST(TextsTest, EveryRowHasTheEnglishRowsPlacesAndSaysItInItsLanguage) {
         &texts::moreArrowsOfferText, &texts::pausedText, &texts::freeArrowsText,
         &texts::arrowsRewardOfferText, &texts::progressNotSavedText, &texts::getText1,
         &texts::getText2, &texts::getTextTut, &texts::slingshotDragHintText,
-        &texts::slingshotZoomHintText}) {
+        &texts::slingshotZoomHintText, &texts::proEditionButtonText}) {
     for (L l : t->languages()) {
       if (l == L::English) continue;
       EXPECT_NE(t->in(l), t->in(L::English)) << t->name() << " " << static_cast<int>(l);
