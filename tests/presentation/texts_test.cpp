@@ -132,6 +132,7 @@ const Shown kShown[] = {
     // The Gibbet screens.
     {"gibbetPlayText", L::Turkish, "Oyna"},
     {"gibbetPlayText", kOutside, "Play"},
+    {"proEditionButtonText", L::German, "Holen"},
     {"selectLevelText", L::Japanese, "レベルを選択"},
     {"starsTotalText", L::Arabic, "{0}/{1}"},
     {"loadingText", L::Vietnamese, "Đang tải..."},
