@@ -151,8 +151,9 @@ TEST_F(AdScriptTest, TheIntervalFollowsTheLevelsBands) {
   Global::const1 = 5;
   const Case cases[] = {{1, false, 0},   {2, false, 11},   {4, false, 11},  {5, false, 22},
                         {12, false, 22}, {13, false, 44},  {36, false, 44}, {113, false, 33},
-                        {150, false, 33}, {213, false, 44}, {224, false, 44}, {0, false, 99},
-                        {40, false, 99}};
+                        {150, false, 33}, {151, false, 33}, {213, false, 44}, {224, false, 44},
+                        {225, false, 44}, {3, true, 11}, {0, false, 99}, {37, false, 99},
+                        {112, false, 99}, {152, false, 99}, {212, false, 99}, {226, false, 99}};
   for (const Case& c : cases) {
     Global::AdInterval = 99;
     Global::isLaunchAdDisplayed = c.launchAd;
