@@ -37,6 +37,9 @@ class AdScriptFixture : public ControlsTest {
   }
   void TearDown() override {
     ControlsTest::TearDown();
+    for (AdNetwork n : {AdNetwork::Primary, AdNetwork::Second, AdNetwork::Mediation}) {
+      AdTestControl::clearNetwork(n);
+    }
     Settings::setCurrent(saved_);
   }
 

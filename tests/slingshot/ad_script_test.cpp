@@ -32,6 +32,12 @@ const char* const kCanvas = R"([{"template": "SlingshotLevelUI", "name": "LevelU
 
 class AdScriptTest : public ControlsTest {
  protected:
+  void TearDown() override {
+    ControlsTest::TearDown();
+    for (AdNetwork n : {AdNetwork::Primary, AdNetwork::Second, AdNetwork::Mediation}) {
+      AdTestControl::clearNetwork(n);
+    }
+  }
   void startLevel(int level, const std::string& objects = kCanvas) {
     Global::currentLevel = level;
     scene("LEVEL5", objects);
