@@ -12,6 +12,7 @@
 #include "platform/ui/text.h"
 #include "presentation/language_override.h"
 #include "presentation/texts.h"
+#include "presentation/ui_base.h"
 #include "scenery_fixture.h"
 
 #include <cmath>
@@ -561,6 +562,41 @@ TEST_F(EffectsTemplatesTest, TheShockWaveTemplateBlowsOnceAndRemovesItself) {
   EXPECT_EQ(body.velocity().y, 0.0f);
   frames(180);
   EXPECT_FALSE(wave) << "spent, it removes itself";
+}
+
+// The showcase puts every effect in a level: each does its work there, as a player sees it.
+TEST_F(EffectsTemplatesTest, TheShowcaseShowsEachEffectAtWork) {
+  LanguageOverride language(L::German);
+  engine->loadSceneNow("EffectsShowcase");
+  auto find = [](const char* name) { return Ref<GameObject>(GameObject::Find(name)); };
+  Ref<GameObject> crate = find("Crate 6"), ledge = find("Ledge"), sparkle = find("PanelSparkle");
+  Ref<GameObject> slowPuff = find("PuffAutoDestroy"), quickPuff = find("PuffSelfDestruct");
+  ASSERT_TRUE(crate && ledge && sparkle && slowPuff && quickPuff);
+  const Vec2 crateStart = crate->transform().position().xy();
+  frames(60);
+  EXPECT_EQ(find("WaterHint")->GetComponent<TextMesh>()->text,
+            *texts::waterHintText(L::German, texts::WaterHintLayout::OneColumn))
+      << "the showcase plays as level 25";
+  EXPECT_NEAR(find("FadeInText")->GetComponent<TextMesh>()->color().a, 0.5f, 0.02f);
+  EXPECT_FALSE(quickPuff);
+  EXPECT_TRUE(slowPuff);
+  EXPECT_TRUE(crate);
+  EXPECT_LT((crate->transform().position().xy() - crateStart).magnitude(), 0.05f) << "at rest";
+  frames(150);  // 3.5 s: the wave went off at 3 s
+  ASSERT_TRUE(crate);
+  EXPECT_GT((crate->transform().position().xy() - crateStart).magnitude(), 1.0f);
+  EXPECT_FALSE(ledge) << "the falling ball tagged Player removed it";
+  frames(60);
+  EXPECT_FALSE(slowPuff);
+  ASSERT_TRUE(sparkle);
+  GameObject* panel = GameObject::Find("EffectsCanvas/GameOverPanelN");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(callOperation(*panel->GetComponent<UIBase>(), "TweenOutAllElements"));
+  frames(30);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(sparkle) << "it goes with the game-over panel";
+  frames(30);  // 5.5 s
+  EXPECT_FALSE(find("ShockWave")) << "spent, it removed itself";
 }
 
 }  // namespace
