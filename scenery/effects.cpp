@@ -95,6 +95,11 @@ tw::Routine TextFadeout::FadeOutSequence() {
   // its last step, so a fade alone gives exactly that blend, and fades that overlap (a new one
   // every frame a finger is held) stack instead of overwriting each other: the label goes faster
   // than one fade would take it.
+  if (!(fadeOutTime > kStartT)) {
+    // No time to fade over: the label is simply cleared.
+    if (tw::Colored* target = coloredOf(label_)) target->setColor({0.0f, 0.0f, 0.0f, 0.0f});
+    co_return;
+  }
   float kept = 1.0f;  // 1 - p of this fade's last step
   for (float t = kStartT; t < fadeOutTime; t += tw::Time::deltaTime) {
     tw::Colored* target = coloredOf(label_);

@@ -12,7 +12,8 @@
 //                       starting at 0.01 and growing by the frame time, while t < `fadeOutTime`.
 //                       Fades that overlap stack (each scales the colour of the moment by its
 //                       own progress) rather than overwrite each other, so holding a finger
-//                       fades the label well before `fadeOutTime`.
+//                       fades the label well before `fadeOutTime`. A `fadeOutTime` of 0.01 or
+//                       less (no frame to fade over) clears the label at once.
 //   RenderText          the water hint of Snow levels 25, 27 and 28 on the 3D text (TextMesh) of
 //                       its object: before the first frame it takes the hint of the system
 //                       language (levels 25 and 28 the one-column hint, 27 the two-column one;
@@ -36,10 +37,11 @@
 //   AutoDestroy         removes its object `delay` seconds after its start.
 //   self_destruct       removes its object 0.1 s after its start.
 //   destroyondisactive  watches the active object named "GameOverPanelN" found at its start
-//                       (`gameoverpanelfor`) and removes its own object in the first frame that
-//                       panel is no longer active in the scene (hidden or gone). With no such
-//                       panel at its start it watches nothing and its object stays: there is no
-//                       game-over panel whose end it could follow.
+//                       (`gameoverpanelfor`; when none of that name is active, the panel the
+//                       scene set there, if it is active) and removes its own object in the
+//                       first frame that panel is no longer active in the scene (hidden or
+//                       gone). With no active panel at its start it watches nothing and its
+//                       object stays: there is no game-over panel whose end it could follow.
 //   DESTROYONCOLLISION  removes its object when a contact begins with an object tagged "Player".
 #pragma once
 

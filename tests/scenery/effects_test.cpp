@@ -90,6 +90,11 @@ TEST_F(EffectsTest, TextFadeInWorksOnAWorldTextAndShowsAtOnceWithoutAFadeTime) {
   EXPECT_NEAR(mesh.color().a, 0.5f, 1e-3f);
   EXPECT_EQ(instant.color().a, 1.0f) << "nothing to fade over; no infinite alpha";
   EXPECT_EQ(instant.color().b, 0.4f);
+  // Fading out without a fade time clears the label at once rather than never.
+  auto& out = none.AddComponent<TextFadeout>();
+  frames(1);
+  out.FadeOut();
+  EXPECT_EQ(instant.color(), (Color{0.0f, 0.0f, 0.0f, 0.0f}));
 }
 
 // ---- TextFadeout
