@@ -73,9 +73,9 @@ TEST_F(LevelMenuTest, AFreshInstallOpensOnlyLevelOneWithItsNoStarBadge) {
     EXPECT_EQ(lockShown(level), level != 1);
     EXPECT_EQ(badges(level), level == 1 ? only(0) : kNone);
   }
-  for (const char* count : {"Forest", "Desert", "Snow"}) {
-    EXPECT_EQ(component<ui::Text>(std::string(kSelect) + "/" + count + "/Stars/Count").text, "0");
-  }
+  EXPECT_EQ(select().nStarCount->text, "0");
+  EXPECT_EQ(select().dStartCount->text, "0");
+  EXPECT_EQ(select().sStarCount->text, "0");
 }
 
 TEST_F(LevelMenuTest, StoredStarsOpenTheNextLevelsAndTheWorldLinksAndShowTheirBadges) {

@@ -44,7 +44,7 @@ TEST_F(LevelMenuLoadingTest, TheLaterLevelsOpenOnlyAfterTheLevelBeforeThem) {
   };
   const Case cases[] = {
       {213, {24}, "LEVEL213"}, {213, {}, "1"},       {213, {212, 223}, "1"},
-      {113, {12}, "LEVEL113"}, {113, {}, "1"},       {113, {112}, "1"},
+      {113, {12}, "LEVEL113"}, {113, {}, "1"},       {113, {113}, "1"},
       {114, {}, "1"},          {114, {12}, "1"},     {13, {12}, "LEVEL13"},
       {25, {24}, "LEVEL25"},   {25, {}, "1"},
   };
