@@ -58,12 +58,11 @@ void AudioManager::Start() {
 void AudioManager::Update() {
   if (instance.get() != this || !BGMusic) return;
   if (isMenuScene(tw::SceneManager::GetActiveScene().name())) {
-    // A world's music ends with its level, also when the sound was switched off there.
-    for (tw::Ref<tw::AudioSource>* world : {&Nmusic, &Dmusic, &Smusic}) {
-      if (*world) (*world)->Stop();
-    }
     if (soundOn()) {
       if (!BGMusic->isPlaying()) BGMusic->Play();
+      for (tw::Ref<tw::AudioSource>* world : {&Nmusic, &Dmusic, &Smusic}) {
+        if (*world) (*world)->Stop();
+      }
     } else {
       BGMusic->Stop();
     }
