@@ -25,14 +25,9 @@
 
 namespace {
 
-// The highest Slingshot level number; the world lists are those of slingshot::worldOf.
-constexpr int kHighestLevelNumber = 224;
-
 int worldStars(slingshot::World world) {
   int total = 0;
-  for (int n = 1; n <= kHighestLevelNumber; ++n) {
-    if (slingshot::worldOf(n) == world) total += tw::PlayerPrefs::GetInt(StoredKeys::level(n), 0);
-  }
+  for (int n : slingshot::worldLevels(world)) total += tw::PlayerPrefs::GetInt(StoredKeys::level(n), 0);
   return total;
 }
 

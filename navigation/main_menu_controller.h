@@ -49,8 +49,8 @@
 // When the app is paused in this menu and Global::useAnalytics: the event Global::world +
 // "_DeviceHome" with "DeviceHome" = "Main Menu".
 //
-// The world totals are sums of the stored stars "level" + N over the world's levels (the level
-// numbers of slingshot/level_numbers.h), read afresh at each call; they are never stored.
+// The world totals are sums of the stored stars "level" + N over the world's levels
+// (slingshot::worldLevels), read afresh at each call; they are never stored.
 #pragma once
 
 #include "platform/ads/interstitial_ad.h"

@@ -163,6 +163,7 @@ TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
     if (std::string(s.name) != "Slingshot level") screens.push_back(std::move(s));  // no label
   }
   for (ScreenCase& s : slingshotMenuScreens()) screens.push_back(std::move(s));
+  for (ScreenCase& s : slingshotLevelSelectScreens()) screens.push_back(std::move(s));
   LanguageOverride language(GetParam());
   for (const ScreenCase& s : screens) {
     SCOPED_TRACE(s.name);
