@@ -3,6 +3,7 @@
 #include "core/global.h"
 #include "core/stored_keys.h"
 #include "navigation/levels_handler.h"
+#include "navigation/main_menu_controller.h"
 #include "navigation/menuctrl.h"
 #include "navigation/scene_catalogue.h"
 #include "navigation/scene_loader.h"
@@ -22,16 +23,6 @@
 namespace {
 
 bool stored(int level) { return tw::PlayerPrefs::HasKey(StoredKeys::level(level)); }
-
-// TODO(merge): the main menu's MainMenuController::getNatureStars() / getDesertStars() /
-// getSnowStars() give the same sums; call them once that menu is on the branch.
-int worldStars(slingshot::World world) {
-  int total = 0;
-  for (int level : slingshot::worldLevels(world)) {
-    total += tw::PlayerPrefs::GetInt(StoredKeys::level(level), 0);
-  }
-  return total;
-}
 
 void showCount(const tw::Ref<tw::ui::Text>& label, int count) {
   if (tw::ui::Text* text = label.get()) text->text = std::to_string(count);
@@ -109,9 +100,9 @@ void LevelMenuController::showBadge(int level, int stars) {
 void LevelMenuController::Start() {
   Global::tutorialDisplaye = false;
 
-  showCount(nStarCount, worldStars(slingshot::World::Forest));
-  showCount(dStartCount, worldStars(slingshot::World::Desert));
-  showCount(sStarCount, worldStars(slingshot::World::Snow));
+  showCount(nStarCount, MainMenuController::getNatureStars());
+  showCount(dStartCount, MainMenuController::getDesertStars());
+  showCount(sStarCount, MainMenuController::getSnowStars());
 
   if (Global::world == "N" || Global::world == "S" || Global::world == "D") {
     setActive(nWorld, Global::world == "N");
