@@ -152,6 +152,8 @@ class GameManager : public tw::Behaviour {
 
   // The slingshot whose throws this manager follows (subscribed once).
   tw::Ref<SlingShot> subscribedTo_;
+  // The skip reward's next level has been asked for.
+  bool skipLoadRequested_ = false;
 };
 
 }  // namespace SLINGSHOT
