@@ -5,6 +5,7 @@
 #include "platform/system/log.h"
 
 void LevelsHandler::Awake() {
+  active = this;
   const int index = level - 1;
   if (index < 0 || index >= static_cast<int>(levels.size())) {
     tw::log::warn("LevelsHandler: level {} is not among the {} levels of this scene", level,

@@ -63,16 +63,18 @@ void menuctrl::NextLevel(int /*level*/) {
     SceneLoader::LoadAScene(shippedOrLevelSelect(*jump));
     return;
   }
-  // A level that is a scene of its own ("LEVEL" + N) goes on to the next level's scene;
-  // reloading it would only replay the level just cleared. The scene of several levels shows
-  // its next child.
+  // The scene of several levels shows its next child when it holds one. A level that is a
+  // scene of its own ("LEVEL" + N), or the last child of a scene of several, goes on to the
+  // next level's scene: reloading would replay the level just cleared or show no level at all.
   const std::string active = tw::SceneManager::GetActiveScene().name();
-  if (active == Scenes::slingshotLevel(Global::currentLevel)) {
-    SceneLoader::LoadAScene(shippedOrLevelSelect(Scenes::slingshotNextLevel(Global::currentLevel)));
+  const LevelsHandler* handler = LevelsHandler::active.get();
+  if (active != Scenes::slingshotLevel(Global::currentLevel) && handler &&
+      handler->hasLevel(LevelsHandler::level + 1)) {
+    LevelsHandler::level += 1;
+    SceneLoader::LoadAScene(active);
     return;
   }
-  LevelsHandler::level += 1;
-  SceneLoader::LoadAScene(active);
+  SceneLoader::LoadAScene(shippedOrLevelSelect(Scenes::slingshotNextLevel(Global::currentLevel)));
 }
 
 void menuctrl::GoBack() {

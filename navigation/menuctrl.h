@@ -8,9 +8,10 @@
 //              scene through SceneLoader::LoadAScene.
 //   NextLevel  Global::noOfTries = 0, Global::isSkipActive = false; after the last level of a
 //              stretch (12, 24, 150, 224) the first of the next one through the loader; from
-//              a level that is a scene of its own ("LEVEL" + N) the next level's scene;
-//              otherwise LevelsHandler::level + 1 and the scene now loaded again (the
-//              multi-level scene then shows its next child).
+//              the scene of several levels ("All_LevelsCatapult") while it holds a next
+//              child: LevelsHandler::level + 1 and the scene now loaded again (it then shows
+//              that child); otherwise (a level that is a scene of its own, "LEVEL" + N, or
+//              the last child) the next level's scene.
 //              A next level whose scene is not in the build list yet leads to the level
 //              select ("LEVEL_SELECT_new", else the hub "AllGamesMainScene") instead.
 //   GoBack     Global::noOfTries = 0, Global::isSkipActive = false, the analytics event

@@ -934,4 +934,59 @@ const TextTable& levelClearedTableFor(int level) {
   }
 }
 
+// ---- The water hint of the Snow levels
+
+namespace {
+
+// The word lines; the blanks before a second line (and before the Chinese line) set it under
+// the middle of the first.
+constexpr TextRow k_waterHintWordsText[] = {
+    {L::English, "Bottles should not fall in water"},
+    {L::French, "Les bouteilles ne devraient pas\n          tomber dans l'eau"},
+    {L::Arabic, "يجب ألا تقع الزجاجات في الماء"},
+    {L::Dutch, "Flessen mogen niet in water vallen"},
+    {L::German, "Flaschen sollten nichtins Wasser\n                   fallen"},
+    {L::Italian, "Le bottiglie non dovrebbero cadere\n                   in acqua"},
+    {L::Japanese, "ボトルは水に落ちてはいけません"},
+    {L::Polish, "Butelki nie powinny spaść do wody"},
+    {L::Portuguese, "Garrafas não devem cair na água"},
+    {L::Russian, "Бутылки не должны падать в воду"},
+    {L::Spanish, "Las botellas no deben caer en el agua"},
+    {L::Turkish, "Şişeler suya düşmemelidir"},
+    {L::Chinese, "          瓶不应该落入水中"},
+};
+
+// Languages whose words take two lines: their hint has one line of arrows, not two.
+bool wordsTakeTwoLines(tw::SystemLanguage language) {
+  return language == L::French || language == L::German || language == L::Italian;
+}
+
+std::string blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+}  // namespace
+
+constexpr TextTable waterHintWordsText{"waterHintWordsText", k_waterHintWordsText};
+
+std::optional<std::string> waterHintText(tw::SystemLanguage language, WaterHintLayout layout) {
+  language = rowLanguage(language);
+  const TextRow* words = waterHintWordsText.find(language);
+  if (!words) return std::nullopt;
+  const bool shortArrows = wordsTakeTwoLines(language);
+  if (language == L::Dutch) layout = WaterHintLayout::OneColumn;
+  std::string out(words->text);
+  if (layout == WaterHintLayout::OneColumn) {
+    out += "\n" + blanks(20) + "↓↓↓";
+    if (!shortArrows) out += "\n" + blanks(21) + "↓↓";
+  } else {
+    out += "\n" + blanks(12) + "↓↓↓" + blanks(25) + "↓↓↓";
+    if (!shortArrows) {
+      out += blanks(27);
+      out += "\n" + blanks(13) + "↓↓" + blanks(26) + "↓↓";
+    }
+  }
+  return out;
+}
+
 }  // namespace texts

@@ -23,6 +23,7 @@
 #include "platform/system/language.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -194,5 +195,15 @@ const TextTable& levelClearedTableFor(int level);
 inline std::string getLevelClearedTextFor(int level) {
   return levelClearedTableFor(level)();
 }
+
+// The water hint of the Snow levels (RenderText): bottles must not fall into the water. Its word
+// lines (one line, or two in French, German and Italian) stand over lines of arrows that point
+// down at the pond: one column of arrows, or two for a level with water on both sides. Thirteen
+// languages have it (Vietnamese has no row), and it has no English row for the others: a
+// language without a row of its own gets no hint (nullopt), and the scene's text stays. Dutch
+// shows the one-column hint in either layout.
+enum class WaterHintLayout { OneColumn, TwoColumns };
+extern const TextTable waterHintWordsText;  // the word lines alone; read with find()
+std::optional<std::string> waterHintText(tw::SystemLanguage language, WaterHintLayout layout);
 
 }  // namespace texts

@@ -2,6 +2,7 @@
 
 #include "core/global.h"
 #include "platform/ads/ad_types.h"
+#include "platform/ads/mediation.h"
 #include "platform/ads/mobile_ads.h"
 #include "platform/ads/reward_based_video_ad.h"
 #include "platform/analytics/analytics.h"
@@ -50,6 +51,19 @@ void detachRewardedHandlers() { subscriptions().detach(); }
 using SLINGSHOT::GameManager;
 using SLINGSHOT::GameState;
 
+// Seconds between a decision and its show.
+constexpr float kShowDelay = 0.4f;
+// The replay's secondary interstitial also waits this long since the last ad.
+constexpr float kReplaySecondaryGap = 60.0f;
+
+// The four result buttons, as an interstitial's close (or no interstitial due) shows them.
+void showResultButtons(GameManager& m) {
+  setActive(m.retry);
+  setActive(m.menu);
+  setActive(m.failMenu);
+  setActive(m.failRetry);
+}
+
 }  // namespace
 
 void AdScript::applyInterval(int level) {
@@ -70,18 +84,91 @@ void AdScript::applyInterval(int level) {
 
 void AdScript::Start() {
   tw::log::info("No of retrys=  {}", Global::noOfTries);
+  guarded("the mediation interstitial", [&] {
+    if (mediationClosed_ == 0) {
+      mediationClosed_ =
+          tw::MediationEvents::onInterstitialAdClosedEvent.add(gameObject(), [] { closeStep(); });
+    }
+    tw::Mediation::Agent().loadInterstitial();
+  });
   rewardLoaded = false;
   gm = GameManager::instance;
+  if (Global::currentLevel >= Global::bannerLevel) guarded("the banner", [] { showBanner(); });
   hasShownAdOneTime = false;
   hasShownReplayAd = false;
+  waitingForClose_ = false;
   const tw::Settings& settings = tw::Settings::current();
   guarded("ad start-up", [&] { tw::MobileAds::Initialize(settings.adIds.primaryAppId); });
+  guarded("the second network's interstitial", [&] { prepareSecondNetwork(); });
   if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) return;
   guarded("the Slingshot rewarded video", [&] {
     rewardBasedVideo = &tw::RewardBasedVideoAd::Instance();
     attachRewardedHandlers();
     rewardBasedVideo->LoadAd(tw::AdRequest::Builder().Build(), settings.adIds.slingshotRewarded);
   });
+}
+
+void AdScript::OnDestroy() {
+  if (mediationClosed_ != 0) {
+    tw::MediationEvents::onInterstitialAdClosedEvent.remove(mediationClosed_);
+    mediationClosed_ = 0;
+  }
+}
+
+void AdScript::showBanner() {
+  if (bannerAd1) return;
+  bannerAd1 = std::make_unique<tw::BannerView>(tw::Settings::current().adIds.slingshotBanner,
+                                               tw::AdSize::Banner, tw::AdPosition::BottomLeft);
+  // A banner that gets no ad simply stays away.
+  bannerAd1->OnAdFailedToLoad += [](const tw::AdFailedToLoadEventArgs&) {};
+  bannerAd1->LoadAd(tw::AdRequest::Builder().Build());
+  bannerAd1->Show();
+}
+
+void AdScript::prepareSecondNetwork() {
+  isLoaded = false;
+  interstitialAd = std::make_unique<tw::PlacementInterstitialAd>(
+      tw::Settings::current().adIds.secondNetworkPlacement);
+  interstitialAd->Register(gameObject());
+  // The callbacks stop once this level's object is gone.
+  interstitialAd->InterstitialAdDidLoad = [this] { isLoaded = true; };
+  interstitialAd->InterstitialAdDidFailWithError = [](const std::string& error) {
+    tw::log::debug("ads: the second network's interstitial failed to load: {}", error);
+    if (!interstitial || !interstitial->IsLoaded()) {
+      guarded("the primary interstitial", [] { requestPrimary(); });
+    }
+  };
+  interstitialAd->InterstitialAdWillLogImpression = [] {};
+  interstitialAd->InterstitialAdDidClick = [] {};
+  interstitialAd->InterstitialAdDidClose = [] { closeStep(); };
+  interstitialAd->LoadAd();
+}
+
+void AdScript::requestPrimary() {
+  interstitial = std::make_unique<tw::InterstitialAd>(
+      tw::Settings::current().adIds.slingshotInterstitial);
+  interstitial->LoadAd(tw::AdRequest::Builder().Build());
+  interstitial->OnAdClosed += [] { closeStep(); };
+  interstitial->OnAdFailedToLoad += [](const tw::AdFailedToLoadEventArgs&) {
+    if (!interstitial2 || !interstitial2->IsLoaded()) {
+      guarded("the secondary interstitial", [] { requestSecondary(); });
+    }
+  };
+}
+
+void AdScript::requestSecondary() {
+  interstitial2 = std::make_unique<tw::InterstitialAd>(
+      tw::Settings::current().adIds.slingshotInterstitial2);
+  interstitial2->LoadAd(tw::AdRequest::Builder().Build());
+  interstitial2->OnAdClosed += [] { closeStep(); };
+}
+
+void AdScript::closeStep() {
+  waitingForClose_ = false;
+  if (GameScript::isGameOver) {
+    if (GameManager* m = gm.get()) showResultButtons(*m);
+  }
+  if (GameScript::isReplay) slingshot::loadScene(GameScript::sceneName);
 }
 
 void AdScript::attachRewardedHandlers() {
@@ -102,8 +189,15 @@ void AdScript::attachRewardedHandlers() {
       });
 }
 
+bool AdScript::levelOverShown() const {
+  const GameManager* m = gm.get();
+  return m && (shown(m->gameOverPanel) || shown(m->gameFailed));
+}
+
 void AdScript::Update() {
   if (rewardBasedVideo && rewardBasedVideo->IsLoaded()) rewardLoaded = true;
+  // A result panel on the screen is a level that is over.
+  if (!GameScript::isGameOver && levelOverShown()) GameScript::isGameOver = true;
   if (GameScript::isGameOver && !hasShownAdOneTime) {
     hasShownAdOneTime = true;
     gameOverDecision();
@@ -117,23 +211,106 @@ void AdScript::Update() {
 void AdScript::gameOverDecision() {
   applyInterval(Global::currentLevel);
   currentAdDisplayTime = tw::Time::time;
-  GameManager* manager = gm.get();
-  if (!manager) return;
-  const bool due = currentAdDisplayTime - Global::lastAdDisplayTime > Global::AdInterval;
-  setActive(manager->retry);
-  setActive(manager->menu);
-  // With an interstitial due and none ready, the failed panel's buttons follow its panel.
-  if (!due || shown(manager->gameFailed)) {
-    setActive(manager->failMenu);
-    setActive(manager->failRetry);
+  if (tw::Time::time - Global::lastAdDisplayTime > Global::AdInterval) {
+    Invoke("showInterstitialAd", kShowDelay);
+  } else if (GameManager* m = gm.get()) {
+    showResultButtons(*m);
   }
 }
 
 void AdScript::replayDecision() {
   applyInterval(Global::currentLevel);
   currentAdDisplayTime = tw::Time::time;
-  // Due or not, no interstitial is ready in this version: the scene changes at once.
+  if (tw::Time::time - Global::lastAdDisplayTime > Global::AdInterval) {
+    Invoke("showGoogleInterstetial", kShowDelay);
+  } else {
+    slingshot::loadScene(GameScript::sceneName);
+  }
+}
+
+bool AdScript::showFirstSource(float elapsed, float secondaryGap) {
+  // Each source counts only when its ad really opened: a show refused by the network (another ad
+  // on the screen, an ad used up) would otherwise wait for a close that never comes.
+  if (interstitial && interstitial->IsLoaded()) {
+    bool opened = false;
+    guarded("the primary interstitial", [&] {
+      interstitial->Show();
+      opened = !interstitial->IsLoaded();
+    });
+    if (opened) return true;
+  }
+  if (isLoaded && interstitialAd) {
+    bool opened = false;
+    guarded("the second network's interstitial", [&] { opened = interstitialAd->Show(); });
+    // Shown or not, a second-network ad is good for one show at most.
+    isLoaded = false;
+    if (opened) return true;
+  }
+  if (elapsed > Global::backFillAdGap) {
+    bool ready = false;
+    guarded("the mediation interstitial", [&] { ready = tw::Mediation::Agent().isInterstitialReady(); });
+    if (ready && ShowIronAd()) return true;
+  }
+  if (elapsed > Global::backFillAdGap && elapsed > secondaryGap && interstitial2 &&
+      interstitial2->IsLoaded()) {
+    bool opened = false;
+    guarded("the secondary interstitial", [&] {
+      interstitial2->Show();
+      opened = !interstitial2->IsLoaded();
+    });
+    if (opened) return true;
+  }
+  return false;
+}
+
+void AdScript::showInterstitialAd() {
+  currentAdDisplayTime = tw::Time::time;
+  // An interstitial of this level is up already (both decisions in one frame): its close step
+  // shows the buttons.
+  if (waitingForClose_) return;
+  const float elapsed = currentAdDisplayTime - Global::lastAdDisplayTime;
+  if (showFirstSource(elapsed, 0.0f)) {
+    waitingForClose_ = true;
+    Global::lastAdDisplayTime = currentAdDisplayTime;
+    return;  // the result buttons wait for the close
+  }
+  GameManager* m = gm.get();
+  if (!m) return;
+  setActive(m->retry);
+  setActive(m->menu);
+  if (shown(m->gameFailed)) {
+    setActive(m->failMenu);
+    setActive(m->failRetry);
+  }
+}
+
+void AdScript::showGoogleInterstetial() {
+  currentAdDisplayTime = tw::Time::time;
+  // An interstitial of this level is up already (both decisions in one frame): its close step
+  // changes the scene.
+  if (waitingForClose_) return;
+  const float elapsed = currentAdDisplayTime - Global::lastAdDisplayTime;
+  if (showFirstSource(elapsed, kReplaySecondaryGap)) {
+    waitingForClose_ = true;
+    Global::lastAdDisplayTime = currentAdDisplayTime;
+    return;  // the scene change waits for the close
+  }
   slingshot::loadScene(GameScript::sceneName);
+}
+
+bool AdScript::ShowIronAd() {
+  bool opened = false;
+  guarded("the mediation interstitial", [&] {
+    tw::Mediation& mediation = tw::Mediation::Agent();
+    if (!mediation.isInterstitialReady()) {
+      tw::log::debug("ads: no mediation interstitial is ready");
+      return;
+    }
+    mediation.showInterstitial(tw::Mediation::kDefaultInterstitialPlacement);
+    opened = !mediation.isInterstitialReady();
+    if (opened) Global::lastAdDisplayTime = tw::Time::time;
+  });
+  return opened;
 }
 
 void AdScript::watchRewardVideo() {
@@ -157,10 +334,20 @@ void AdScript::resetForTests() {
   continueReward = false;
   hideSkipRewardBtn = false;
   gm = nullptr;
+  interstitial.reset();
+  interstitial2.reset();
+  bannerAd1.reset();
+  bannerAd2.reset();
+  adView.reset();
+  waitingForClose_ = false;
 }
 
 TW_COMPONENT(AdScript)
     .field("hasShownAdOneTime", &AdScript::hasShownAdOneTime)
     .field("hasShownReplayAd", &AdScript::hasShownReplayAd)
     .field("currentAdDisplayTime", &AdScript::currentAdDisplayTime)
+    .field("isLoaded", &AdScript::isLoaded)
+    .message("showInterstitialAd", &AdScript::showInterstitialAd)
+    .message("showGoogleInterstetial", &AdScript::showGoogleInterstetial)
+    .message("ShowIronAd", &AdScript::ShowIronAd)
     .message("watchRewardVideo", &AdScript::watchRewardVideo);

@@ -1,15 +1,31 @@
-// AdScript: the Slingshot level's ad controller. It hands a finished level over (the result
-// buttons after a game over, the scene change after a replay request) and runs the rewarded
-// extra ball, moving SLINGSHOT::GameManager::gameState through the reward states.
+// AdScript: the Slingshot level's ad controller. It prepares the level's interstitials and the
+// banner, decides whether an interstitial is shown when a level is over or left, holds the result
+// buttons (or the scene change) back until that ad is closed, and runs the rewarded extra ball,
+// moving SLINGSHOT::GameManager::gameState through the reward states.
 //
-// Hand-over: every frame it looks at GameScript::isGameOver and GameScript::isReplay and takes
-// each decision once per level scene. Global::AdInterval is first set by the level
-// (applyInterval); when no more than that has passed on the game clock since
-// Global::lastAdDisplayTime no interstitial is due: the result buttons (retry, menu, failMenu,
-// failRetry of the level manager) are shown, or GameScript::sceneName is loaded, at once. When
-// one is due, no interstitial is prepared yet in this version, so the outcome is the one of "no
-// source ready": retry and menu are shown (failMenu and failRetry too while the failed panel
-// shows), or the scene is loaded, at once, and Global::lastAdDisplayTime keeps its value.
+// Level start: the mediation SDK is asked for an interstitial (its close is the common close
+// step); from Global::bannerLevel on the bottom-left banner is shown, created once per app run
+// and kept across scenes; the primary SDK is initialised; the second network's interstitial
+// (interstitialAd) is requested. Its load failure requests the primary interstitial
+// (`interstitial`) unless one is loaded; the primary's failure requests the secondary
+// (`interstitial2`) unless one is loaded. Each SDK step is guarded on its own.
+//
+// Decisions: a level is over when the game-over flag is raised, or when the level manager shows
+// its cleared or failed panel (the controller then raises GameScript::isGameOver itself); a
+// replay request is GameScript::isReplay. Each is taken once per level scene, the game over first
+// when both come in one frame: the level's interval (applyInterval) is set, and when more than
+// Global::AdInterval has passed on the game clock since Global::lastAdDisplayTime,
+// showInterstitialAd (game over) or showGoogleInterstetial (replay) is called by name 0.4 s later
+// (leaving the scene cancels it); otherwise the result buttons show, or GameScript::sceneName
+// loads, at once.
+//
+// A show tries the sources in order: the primary interstitial, the second network's, the
+// mediation back-fill (only past Global::backFillAdGap) and the secondary (past backFillAdGap; a
+// replay also past 60 s). A source counts as shown only when its ad really opened. After a show
+// Global::lastAdDisplayTime is stamped and the close of that ad runs the common close step
+// (result buttons after a game over, then the scene change after a replay); when no source opens
+// the buttons (retry and menu, the failed panel's two only while it shows) or the scene come at
+// once.
 //
 // Rewarded extra ball: the primary network's shared rewarded video is asked for at each level
 // start unless one is loaded already. watchRewardVideo() (the offer's watch button) shows it when
@@ -19,13 +35,16 @@
 //
 // The skip-level and continue flows (ad_script_rewarded.cpp) start from PopUpManager's popups;
 // the continue video's reward and close both end in continueStep().
-//
-// Not in this version: the interstitials (the second network's, the primary and the secondary,
-// the mediation back-fill) and their chain, and the banner.
 #pragma once
 
+#include "platform/ads/banner_view.h"
+#include "platform/ads/interstitial_ad.h"
+#include "platform/ads/placement_interstitial_ad.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace tw {
 class RewardBasedVideoAd;
@@ -46,6 +65,18 @@ class AdScript : public tw::Behaviour {
   static inline tw::RewardBasedVideoAd* rewardBasedVideo = nullptr;
   // The level manager of the current level.
   static inline tw::Ref<SLINGSHOT::GameManager> gm;
+  // The primary network's interstitials of the chain: the primary and the secondary.
+  static inline std::unique_ptr<tw::InterstitialAd> interstitial;
+  static inline std::unique_ptr<tw::InterstitialAd> interstitial2;
+  // The banner, made once per app run from Global::bannerLevel on and kept across scenes.
+  static inline std::unique_ptr<tw::BannerView> bannerAd1;
+  // Banner slots that nothing creates: the level manager's and the menus' calls on them never act.
+  static inline std::unique_ptr<tw::BannerView> bannerAd2;
+  static inline std::unique_ptr<tw::BannerView> adView;
+
+  // The second network's interstitial of this level, and whether it has loaded.
+  std::unique_ptr<tw::PlacementInterstitialAd> interstitialAd;
+  bool isLoaded = false;
 
   // The game-over and the replay decision have been taken in this level.
   bool hasShownAdOneTime = false;
@@ -59,6 +90,19 @@ class AdScript : public tw::Behaviour {
   void watchRewardVideo();
   // Drops the video's handlers and the statics (tests start from nothing).
   static void resetForTests();
+
+  // The shows, called by name 0.4 s after a game-over and a replay decision.
+  void showInterstitialAd();
+  void showGoogleInterstetial();
+  // Shows the mediation interstitial when one is ready (true when it opened).
+  bool ShowIronAd();
+  // The common close step of every interstitial: the result buttons after a game over, then the
+  // scene change after a replay request.
+  static void closeStep();
+  // The chain's two primary-network requests: a new primary (its load failure asks for the
+  // secondary unless one is loaded) and a new secondary interstitial.
+  static void requestPrimary();
+  static void requestSecondary();
 
   // ---- rewarded flows: skip level and continue (ad_script_rewarded.cpp) ----
   // The skip popup's watch button: the analytics event, Global::noOfTries = 0 and
@@ -80,9 +124,20 @@ class AdScript : public tw::Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   static void attachRewardedHandlers();
+  static void showBanner();
+  void prepareSecondNetwork();
   void gameOverDecision();
   void replayDecision();
+  // The first source that opens, in the order of a show; `secondaryGap` is the extra time the
+  // secondary interstitial needs.
+  bool showFirstSource(float elapsed, float secondaryGap);
+  bool levelOverShown() const;
+
+  std::uint64_t mediationClosed_ = 0;
+  // One of the level's interstitials is on the screen: its close step is still to come.
+  static inline bool waitingForClose_ = false;
 };

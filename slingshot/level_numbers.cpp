@@ -37,3 +37,44 @@ int retryCountBand(int level) {
 std::string sceneName(int level) { return "LEVEL" + std::to_string(level); }
 
 }  // namespace slingshot
+
+namespace slingshot {
+
+namespace {
+
+void appendRange(std::vector<int>& out, int first, int last) {
+  for (int n = first; n <= last; ++n) out.push_back(n);
+}
+
+}  // namespace
+
+std::vector<int> worldLevels(World world) {
+  std::vector<int> levels;
+  switch (world) {
+    case World::Forest:
+      appendRange(levels, 1, 12);
+      appendRange(levels, 113, 150);
+      break;
+    case World::Desert:
+      appendRange(levels, 13, 24);
+      appendRange(levels, 213, 224);
+      break;
+    case World::Snow:
+      appendRange(levels, 25, 36);
+      break;
+    case World::None:
+      break;
+  }
+  return levels;
+}
+
+std::vector<int> allLevels() {
+  std::vector<int> levels;
+  for (World w : {World::Forest, World::Desert, World::Snow}) {
+    const std::vector<int> part = worldLevels(w);
+    levels.insert(levels.end(), part.begin(), part.end());
+  }
+  return levels;
+}
+
+}  // namespace slingshot

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace slingshot {
 
@@ -26,5 +27,11 @@ bool isWorldLastLevel(int level);
 int retryCountBand(int level);
 // "LEVEL" + n.
 std::string sceneName(int level);
+
+// The levels of a world in number order: Forest 1-12 then 113-150, Desert 13-24 then 213-224,
+// Snow 25-36; empty for None.
+std::vector<int> worldLevels(World world);
+// Every level number, Forest, Desert, Snow, each in number order (86 levels).
+std::vector<int> allLevels();
 
 }  // namespace slingshot

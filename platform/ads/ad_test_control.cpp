@@ -19,6 +19,15 @@ void AdTestControl::completeLoads(AdNetwork network, bool fill) {
   LocalAdNetwork::instance().completeLoads(network, fill);
 }
 
+void AdTestControl::setNetwork(AdNetwork network, std::optional<AdFill> fill,
+                               std::optional<double> loadDelay) {
+  LocalAdNetwork::instance().setOverride(network, {fill, loadDelay});
+}
+
+void AdTestControl::clearNetwork(AdNetwork network) {
+  LocalAdNetwork::instance().clearOverride(network);
+}
+
 bool AdTestControl::overlayShowing() {
   return LocalAdNetwork::instance().overlayShowing();
 }

@@ -8,6 +8,7 @@
 #include "platform/ads/ad_types.h"
 #include "platform/ads/local_ad_network.h"
 
+#include <optional>
 #include <vector>
 
 namespace tw {
@@ -21,6 +22,14 @@ struct AdTestControl {
   // Every load of `network` now pending ends in the next frame, filled or not, whatever its fill
   // setting and delay say.
   static void completeLoads(AdNetwork network, bool fill);
+
+  // Makes `network` fill, fail or be slow for every load that starts from now on, whatever the
+  // localAds settings say: a fill of AdFill::always(), never() or withProbability(p), and a load
+  // delay in seconds of real time (std::nullopt keeps the setting's). Until reset() or
+  // clearNetwork(). A slow network's pending loads can still be ended with completeLoads().
+  static void setNetwork(AdNetwork network, std::optional<AdFill> fill,
+                         std::optional<double> loadDelay = std::nullopt);
+  static void clearNetwork(AdNetwork network);
 
   static bool overlayShowing();
   static const AdOverlay* overlay();

@@ -1,5 +1,7 @@
 #include "platform/ads/ad_test_panel.h"
 
+#include "platform/ads/ad_test_control.h"
+
 #include "platform/ads/banner_view.h"
 #include "platform/ads/interstitial_ad.h"
 #include "platform/ads/mediation.h"
@@ -30,7 +32,10 @@ TW_COMPONENT(AdTestPanel)
     .message("ShowBanner", &AdTestPanel::ShowBanner)
     .message("HideBanner", &AdTestPanel::HideBanner)
     .message("LoadSecondNetwork", &AdTestPanel::LoadSecondNetwork)
-    .message("ShowMediation", &AdTestPanel::ShowMediation);
+    .message("ShowMediation", &AdTestPanel::ShowMediation)
+    .message("NextPrimaryMode", &AdTestPanel::NextPrimaryMode)
+    .message("NextSecondMode", &AdTestPanel::NextSecondMode)
+    .message("NextMediationMode", &AdTestPanel::NextMediationMode);
 
 AdTestPanel::AdTestPanel() = default;
 AdTestPanel::~AdTestPanel() = default;
@@ -83,7 +88,10 @@ void AdTestPanel::Update() {
       {KeyCode::Alpha5, &AdTestPanel::ShowBanner},
       {KeyCode::Alpha6, &AdTestPanel::HideBanner},
       {KeyCode::Alpha7, &AdTestPanel::LoadSecondNetwork},
-      {KeyCode::Alpha8, &AdTestPanel::ShowMediation}};
+      {KeyCode::Alpha8, &AdTestPanel::ShowMediation},
+      {KeyCode::F1, &AdTestPanel::NextPrimaryMode},
+      {KeyCode::F2, &AdTestPanel::NextSecondMode},
+      {KeyCode::F3, &AdTestPanel::NextMediationMode}};
   for (const KeyBinding& binding : kBindings) {
     if (Input::GetKeyDown(binding.key)) (this->*binding.op)();
   }
@@ -168,6 +176,30 @@ void AdTestPanel::ShowMediation() {
   }
   showMediationWhenReady_ = true;
   Mediation::Agent().loadInterstitial();
+}
+
+void AdTestPanel::NextPrimaryMode() { nextMode(AdNetwork::Primary); }
+void AdTestPanel::NextSecondMode() { nextMode(AdNetwork::Second); }
+void AdTestPanel::NextMediationMode() { nextMode(AdNetwork::Mediation); }
+
+void AdTestPanel::nextMode(AdNetwork network) {
+  // settings → always fills → never fills → slow → settings
+  const LocalAdNetwork::NetworkOverride now = LocalAdNetwork::instance().overrideOf(network);
+  std::string mode;
+  if (!now.fill) {
+    AdTestControl::setNetwork(network, AdFill::always(), std::nullopt);
+    mode = "always fills";
+  } else if (*now.fill == AdFill::always() && !now.loadDelay) {
+    AdTestControl::setNetwork(network, AdFill::never(), std::nullopt);
+    mode = "never fills";
+  } else if (*now.fill == AdFill::never()) {
+    AdTestControl::setNetwork(network, AdFill::always(), kSlowSeconds);
+    mode = "slow";
+  } else {
+    AdTestControl::clearNetwork(network);
+    mode = "as the settings say";
+  }
+  note(std::string(adNetworkName(network)) + ": " + mode);
 }
 
 }  // namespace tw

@@ -9,8 +9,14 @@
 //
 // It uses the ad ids of the settings (adIds.*); with the shipped, empty ids the local ad network
 // serves it all the same.
+//
+// The keys F1, F2 and F3 turn the primary network, the second network and the mediation SDK
+// through their test modes (AdTestControl::setNetwork, process-wide, so they hold in every scene
+// that follows): as the settings say, then always fills, never fills, slow (fills after
+// kSlowSeconds), and back to the settings. Each turn is noted ("second: never fills").
 #pragma once
 
+#include "platform/ads/ad_types.h"
 #include "platform/scene/component.h"
 
 #include <memory>
@@ -43,9 +49,16 @@ class AdTestPanel : public Behaviour {
   void HideBanner();         // key 6
   void LoadSecondNetwork();  // key 7: loads, and shows once loaded
   void ShowMediation();      // key 8: loads the mediation interstitial, shows it once ready
+  void NextPrimaryMode();    // F1
+  void NextSecondMode();     // F2
+  void NextMediationMode();  // F3
+
+  // The load delay of a network in its slow mode, in seconds.
+  static constexpr double kSlowSeconds = 30.0;
 
  private:
   void note(std::string event);
+  void nextMode(AdNetwork network);
 
   std::unique_ptr<InterstitialAd> interstitial_;
   std::unique_ptr<BannerView> banner_;

@@ -3,6 +3,8 @@
 #include "platform/system/log.h"
 #include "platform/system/settings.h"
 
+#include <algorithm>
+
 namespace tw {
 namespace {
 
@@ -81,8 +83,33 @@ LocalAdNetwork::SlotState LocalAdNetwork::state(SlotId slot) const {
   return s ? s->state : SlotState::None;
 }
 
+void LocalAdNetwork::setOverride(AdNetwork network, NetworkOverride o) {
+  if (o.loadDelay) {
+    *o.loadDelay = std::clamp(*o.loadDelay, 0.0, LocalAdSettings::kMostSeconds);
+  }
+  if (o.fill && o.fill->mode == AdFill::Mode::Probability) {
+    o.fill->probability = std::clamp(o.fill->probability, 0.0, 1.0);
+  }
+  overrides_[network] = o;
+}
+
+void LocalAdNetwork::clearOverride(AdNetwork network) { overrides_.erase(network); }
+
+LocalAdNetwork::NetworkOverride LocalAdNetwork::overrideOf(AdNetwork network) const {
+  auto it = overrides_.find(network);
+  return it == overrides_.end() ? NetworkOverride{} : it->second;
+}
+
+AdFill LocalAdNetwork::fillOf(AdNetwork network) const {
+  return overrideOf(network).fill.value_or(settingsOf(network).fill);
+}
+
+double LocalAdNetwork::loadDelayOf(AdNetwork network) const {
+  return overrideOf(network).loadDelay.value_or(settingsOf(network).loadDelay);
+}
+
 bool LocalAdNetwork::drawFill(AdNetwork network) {
-  const AdFill& fill = settingsOf(network).fill;
+  const AdFill fill = fillOf(network);
   switch (fill.mode) {
     case AdFill::Mode::Always:
       return true;
@@ -113,7 +140,7 @@ void LocalAdNetwork::requestLoad(SlotId slot) {
   }
   s->state = SlotState::Loading;
   s->loadFills = drawFill(s->network);
-  s->loadDue = clock_ + settingsOf(s->network).loadDelay;
+  s->loadDue = clock_ + loadDelayOf(s->network);
 }
 
 bool LocalAdNetwork::show(SlotId slot) {
@@ -332,6 +359,7 @@ void LocalAdNetwork::deliver() {
 }
 
 void LocalAdNetwork::reset() {
+  overrides_.clear();
   slots_.clear();
   queue_.clear();
   overlay_.reset();

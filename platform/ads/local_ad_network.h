@@ -31,6 +31,7 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_types.h"
+#include "platform/system/settings.h"
 
 #include <cstdint>
 #include <deque>
@@ -114,8 +115,22 @@ class LocalAdNetwork {
   // A click on the overlay's house ad, or on a banner.
   bool clickOverlay();
   bool clickBanner(SlotId slot);
-  // Forgets every slot, event, overlay and draw; the fills start over from the seed.
+  // Forgets every slot, event, overlay, draw and override; the fills start over from the seed.
   void reset();
+
+  // Run-time overrides of one network's localAds settings, for tests and the ad test panel: a
+  // set field wins over the settings for every load that starts from now on (a pending load keeps
+  // what it drew). Cleared by reset() or clearOverride().
+  struct NetworkOverride {
+    std::optional<AdFill> fill;
+    std::optional<double> loadDelay;  // seconds, 0 to LocalAdSettings::kMostSeconds
+  };
+  void setOverride(AdNetwork network, NetworkOverride o);
+  void clearOverride(AdNetwork network);
+  NetworkOverride overrideOf(AdNetwork network) const;
+  // What a load of `network` starting now would use.
+  AdFill fillOf(AdNetwork network) const;
+  double loadDelayOf(AdNetwork network) const;
 
  private:
   enum class EventKind { Loaded, FailedToLoad, Opened, Started, Rewarded, Clicked, Closed };
@@ -157,6 +172,7 @@ class LocalAdNetwork {
   double clock_ = 0.0;
   std::uint64_t raiseCounter_ = 0;
   std::map<AdNetwork, std::mt19937> fillDraws_;
+  std::map<AdNetwork, NetworkOverride> overrides_;
 };
 
 }  // namespace tw

@@ -18,7 +18,7 @@ constexpr int kMaxTemplateDepth = 16;
 const std::set<std::string>& objectKeys() {
   static const std::set<std::string> keys{"name",       "id",       "tag",      "layer",
                                           "active",     "static",   "transform", "components",
-                                          "children",   "template", "overrides"};
+                                          "children",   "template", "overrides", "include"};
   return keys;
 }
 
@@ -94,11 +94,51 @@ GameObject& SceneBuilder::buildObject(const nlohmann::json& spec, Transform* par
     scene_.addRoot(o);
   }
   apply(o, spec, ctx, path, true);
+  if (spec.contains("include")) includeScene(spec["include"], o, ctx, path);
   if (spec.contains("children")) {
     if (!spec["children"].is_array()) ctx.fail("\"children\" must be a list");
     for (const auto& child : spec["children"]) buildObject(child, &o.transform(), ctx, path);
   }
   return o;
+}
+
+void SceneBuilder::includeScene(const nlohmann::json& nameJson, GameObject& under, LoadContext& ctx,
+                                const std::string& path) {
+  ctx.setObject(path);
+  ctx.setComponent("");
+  ctx.setField("include");
+  if (!nameJson.is_string()) ctx.fail("\"include\" must be a scene name");
+  const std::string name = nameJson.get<std::string>();
+  if (!assets_) ctx.fail("included scenes need an asset folder");
+  if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
+      name.find('\\') != std::string::npos) {
+    ctx.fail("'" + name + "' is not a scene name");
+  }
+  if (templateDepth_ >= kMaxTemplateDepth) ctx.fail("included scenes nest too deeply (a scene includes itself?)");
+  const std::string file = assets_->sceneFile(name);
+  nlohmann::json doc;
+  try {
+    doc = AssetLibrary::readJson(file);
+  } catch (const SceneLoadError& e) {
+    ctx.fail(std::string("included scene '") + name + "': " + e.what());
+  }
+  // The included file's references resolve among its own objects, with its file in messages,
+  // as when it is loaded alone.
+  ++templateDepth_;
+  try {
+    LoadContext inner(file, assets_);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc.size() != 1) {
+      inner.fail("a scene file holds an object with the list \"objects\" only");
+    }
+    for (const auto& spec : doc["objects"]) inner.addRoot(&buildObject(spec, &under.transform(), inner, ""));
+    inner.runDeferred();
+  } catch (const SceneLoadError& e) {
+    --templateDepth_;
+    if (templateDepth_ > 0) throw;
+    ctx.setObject(path);
+    ctx.fail(std::string("in included scene '") + name + "': " + e.what());
+  }
+  --templateDepth_;
 }
 
 GameObject& SceneBuilder::instantiateTemplate(const nlohmann::json& spec, Transform* parent,
@@ -110,6 +150,7 @@ GameObject& SceneBuilder::instantiateTemplate(const nlohmann::json& spec, Transf
   std::string path = childPath(parentPath, shown);
   ctx.setObject(path);
   if (!nameJson.is_string()) ctx.fail("\"template\" must be a template name");
+  if (spec.contains("include")) ctx.fail("a template instance cannot include a scene");
   if (!assets_) ctx.fail("templates need an asset folder");
   if (templateDepth_ >= kMaxTemplateDepth) ctx.fail("templates nest too deeply (a template includes itself?)");
 

@@ -12,6 +12,11 @@
 //                                   // new components when the root has none of that type
 //     "children": [...],            // extra children
 //     "overrides": [ { "path": "Tip/Trail", "active": false, "components": [...] } ] }
+// An object may hold the objects of another scene file under it, before its own children:
+//   { "name": "Level 1", "active": false, "include": "LEVEL1" }
+// builds the roots of scenes/LEVEL1.json as its children, exactly as that scene is built alone
+// (its references resolve among its own objects). A scene that holds several others is made so
+// without copying them; the included file stays a scene that loads by itself.
 // Scene files: { "objects": [ ...objects... ] }. Template files: one object.
 // References in fields are paths from the file's roots ("Lvl1/Bow") or "#id". Inside a template
 // they are paths from the template's root, which is named by its own name.
@@ -55,6 +60,8 @@ class SceneBuilder {
                           const std::string& parentPath);
   GameObject& instantiateTemplate(const nlohmann::json& spec, Transform* parent, LoadContext& ctx,
                                   const std::string& parentPath);
+  void includeScene(const nlohmann::json& nameJson, GameObject& under, LoadContext& ctx,
+                    const std::string& path);
   void apply(GameObject& o, const nlohmann::json& spec, LoadContext& ctx, const std::string& path,
              bool isNew);
   void applyComponents(GameObject& o, const nlohmann::json& list, LoadContext& ctx, bool isNew);

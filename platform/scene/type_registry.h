@@ -182,6 +182,27 @@ class TypeBuilder {
     return *this;
   }
 
+  // A value the component keeps elsewhere than in a member of its own, under a name made at run
+  // time: `access` returns the value's storage, called with `T&` to set it and `const T&` to
+  // show it (a generic lambda does both). For a family of fields that differ by a number
+  // ("lock1".."lock36") kept in a table:
+  //   for (int n : levels) b.fieldAt<Ref<GameObject>>("lock" + std::to_string(n),
+  //                                                    [n](auto& c) -> auto& { return c.locks.at(n); });
+  // The storage must stay where it is for the component's life (a node-based map filled in
+  // the constructor does): a reference resolves into it after the whole scene is read.
+  template <typename V, typename Access>
+  TypeBuilder& fieldAt(std::string name, Access access) {
+    info_->fields_.push_back(FieldInfo{
+        std::move(name),
+        [access](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+          FieldCodec<V>::load(access(static_cast<T&>(c)), j, ctx);
+        },
+        [access](const Component& c, const SaveContext& ctx) {
+          return FieldCodec<V>::save(access(static_cast<const T&>(c)), ctx);
+        }});
+    return *this;
+  }
+
   // A value behind a getter and a setter (for members that must react when set).
   template <typename V, typename G, typename S>
   TypeBuilder& property(const char* name, G getter, S setter) {
@@ -236,6 +257,17 @@ class TypeBuilder {
         name, detail::ArgOf<Arg>::kind, [fn](Component& c, const MessageArg& a) {
           (static_cast<T&>(c).*fn)(detail::ArgOf<Arg>::get(a));
         }});
+    return *this;
+  }
+
+  // A named operation without a parameter whose name is made at run time: `fn` is called with
+  // the component (for a family of operations that differ by a number, "PlayGame2".."PlayGame36",
+  // each binding its number).
+  template <typename Fn>
+  TypeBuilder& messageAt(std::string name, Fn fn) {
+    info_->operations_.push_back(
+        OperationInfo{std::move(name), ArgKind::None,
+                      [fn](Component& c, const MessageArg&) { fn(static_cast<T&>(c)); }});
     return *this;
   }
 

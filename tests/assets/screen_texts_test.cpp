@@ -122,6 +122,17 @@ TEST_P(ScreenTextsTest, EveryLabelOfTheSlingshotLevelPanelsShowsItsLanguageOrSay
   }
 }
 
+TEST_P(ScreenTextsTest, EveryLabelOfTheSlingshotLevelSelectShowsItsLanguageOrSaysWhyNot) {
+  LanguageOverride language(GetParam());
+  for (const ScreenCase& s : slingshotLevelSelectScreens()) {
+    SCOPED_TRACE(s.name);
+    start(s.scene);
+    s.reach(*this);
+    EXPECT_GT(expectFollowsTheLanguage(s.name, GetParam()), 0) << s.name << ": the world's name";
+    keepShot(s.name, GetParam());
+  }
+}
+
 // A language change shows at the next screen, and at the next showing of a panel on the same
 // screen: the pause panel opened in French after the level began in English.
 TEST_F(ScreenTextsTest, APanelShownAfterTheLanguageChangedShowsTheNewLanguage) {

@@ -10,6 +10,10 @@
 
 #include "gibbet/gibbet_fixture.h"
 
+#include "core/global.h"
+#include "core/stored_keys.h"
+#include "platform/store/player_prefs.h"
+
 #include "gibbet/bow_manager.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_test_panel.h"
@@ -21,6 +25,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "slingshot/pop_up_manager.h"
@@ -82,6 +87,21 @@ class ScreenTest : public GibbetTest {
     std::string text;
     float x0, y0, x1, y1;  // screen pixels, origin bottom left
   };
+  // Whether a mask above the element leaves none of the rectangle in view (a label on a page of
+  // a pager that is not shown): the player does not see it.
+  static bool maskedOut(const RectTransform& rect, float x0, float y0, float x1, float y1) {
+    for (const RectTransform* r = rect.parentRect(); r; r = r->parentRect()) {
+      if (!r->gameObject().GetComponent<ui::RectMask2D>()) continue;
+      const auto m = r->worldCorners();
+      float mx0 = m[0].x, my0 = m[0].y, mx1 = m[0].x, my1 = m[0].y;
+      for (const Vec2& c : m) {
+        mx0 = std::min(mx0, c.x), mx1 = std::max(mx1, c.x);
+        my0 = std::min(my0, c.y), my1 = std::max(my1, c.y);
+      }
+      if (x1 <= mx0 || x0 >= mx1 || y1 <= my0 || y0 >= my1) return true;
+    }
+    return false;
+  }
   // Every label shown now with a text, with the screen rectangle it covers.
   std::vector<Label> labelsShown() {
     std::vector<Label> out;
@@ -95,6 +115,7 @@ class ScreenTest : public GibbetTest {
           l.x0 = std::min(l.x0, c.x), l.x1 = std::max(l.x1, c.x);
           l.y0 = std::min(l.y0, c.y), l.y1 = std::max(l.y1, c.y);
         }
+        if (maskedOut(*rect, l.x0, l.y0, l.x1, l.y1)) continue;
         out.push_back(l);
       }
       for (TextMesh* t : root->GetComponentsInChildren<TextMesh>(false)) {
@@ -223,6 +244,27 @@ inline std::vector<ScreenCase> slingshotLevelScreens() {
        }},
   };
 #undef TW_CONTROLS_SCENE
+}
+
+// The Slingshot level select of each world, with some levels cleared (so that locks, open
+// buttons and every badge are shown).
+inline std::vector<ScreenCase> slingshotLevelSelectScreens() {
+  const auto world = [](const char* code) {
+    return [code](ScreenTest& t) {
+      for (int n : {1, 2, 3, 12, 13, 14, 24, 25, 26, 113}) {
+        PlayerPrefs::SetInt(StoredKeys::level(n), 1 + n % 3);
+      }
+      Global::world = code;
+      SceneManager::LoadScene("LEVEL_SELECT_new");
+      t.frames(1.0f);
+      Global::world = "N";  // read as the screen opened
+    };
+  };
+  return {
+      {"Slingshot level select Forest", "LEVEL_SELECT_new", world("N")},
+      {"Slingshot level select Desert", "LEVEL_SELECT_new", world("D")},
+      {"Slingshot level select Snow", "LEVEL_SELECT_new", world("S")},
+  };
 }
 
 }  // namespace tw::test

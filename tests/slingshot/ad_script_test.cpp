@@ -32,6 +32,12 @@ const char* const kCanvas = R"([{"template": "SlingshotLevelUI", "name": "LevelU
 
 class AdScriptTest : public ControlsTest {
  protected:
+  void TearDown() override {
+    ControlsTest::TearDown();
+    for (AdNetwork n : {AdNetwork::Primary, AdNetwork::Second, AdNetwork::Mediation}) {
+      AdTestControl::clearNetwork(n);
+    }
+  }
   void startLevel(int level, const std::string& objects = kCanvas) {
     Global::currentLevel = level;
     scene("LEVEL5", objects);
@@ -71,7 +77,8 @@ TEST_F(AdScriptTest, AGameOverShowsTheResultButtonsOncePerLevel) {
     std::vector<bool> shown;  // retry, menu, failRetry, failMenu
   };
   // Level 5 waits AdGap2 (55 s) between interstitials; level 1 without a launch ad none. When one
-  // would be due no interstitial is ready, so the failed panel's buttons follow their panel.
+  // is due no interstitial is ready here, so 0.4 s later the failed panel's buttons follow their
+  // panel.
   const Case cases[] = {
       {"not due", 5, 30.0f, false, {true, true, true, true}},
       {"exactly the interval: not due", 5, 55.0f, false, {true, true, true, true}},
@@ -83,10 +90,13 @@ TEST_F(AdScriptTest, AGameOverShowsTheResultButtonsOncePerLevel) {
     SCOPED_TRACE(c.what);
     engine.reset();
     names.clear();
+    for (AdNetwork n : {AdNetwork::Primary, AdNetwork::Second, AdNetwork::Mediation}) {
+      AdTestControl::setNetwork(n, AdFill::never(), 0.0);
+    }
     startLevel(c.level, withManager(c.level));
     ASSERT_NE(AdScript::gm.get(), nullptr) << "the level's manager";
-    hideButtons();
-    steps(60);
+    EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false})) << "hidden until decided";
+    steps(1500);  // past 27.5 s the clock minus an interval is exact
     // The decision comes in the next frame, one step later on the game clock.
     const float decisionTime = Time::time + Time::fixedDeltaTime;
     Global::lastAdDisplayTime = decisionTime - c.sinceLastAd;
@@ -94,8 +104,13 @@ TEST_F(AdScriptTest, AGameOverShowsTheResultButtonsOncePerLevel) {
     setShown("LevelUI/gameFailed", c.failedPanel);
     GameScript::isGameOver = true;
     steps(1);
-    EXPECT_EQ(buttons(), c.shown);
     ASSERT_FLOAT_EQ(controller().currentAdDisplayTime, decisionTime);
+    const bool due = c.sinceLastAd > 55.0f || c.level == 1;
+    if (due) {
+      EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false})) << "the show is 0.4 s away";
+      seconds(0.45f);
+    }
+    EXPECT_EQ(buttons(), c.shown);
     EXPECT_FLOAT_EQ(Global::lastAdDisplayTime, before) << "no interstitial was shown";
     EXPECT_TRUE(controller().hasShownAdOneTime);
     hideButtons();
@@ -142,8 +157,9 @@ TEST_F(AdScriptTest, TheIntervalFollowsTheLevelsBands) {
   Global::const1 = 5;
   const Case cases[] = {{1, false, 0},   {2, false, 11},   {4, false, 11},  {5, false, 22},
                         {12, false, 22}, {13, false, 44},  {36, false, 44}, {113, false, 33},
-                        {150, false, 33}, {213, false, 44}, {224, false, 44}, {0, false, 99},
-                        {40, false, 99}};
+                        {150, false, 33}, {151, false, 33}, {213, false, 44}, {224, false, 44},
+                        {225, false, 44}, {3, true, 11}, {0, false, 99}, {37, false, 99},
+                        {112, false, 99}, {152, false, 99}, {212, false, 99}, {226, false, 99}};
   for (const Case& c : cases) {
     Global::AdInterval = 99;
     Global::isLaunchAdDisplayed = c.launchAd;

@@ -521,7 +521,7 @@ TEST_F(GameManagerTest, TheBackKeyLeavesForTheLevelSelectOrTheHub) {
   Global::useAnalytics = true;
   for (const Case& c : {Case{std::string(TW_TEST_FIXTURES) + "/slingshot/core", true, "LEVEL_SELECT_new"},
                         Case{std::string(TW_TEST_FIXTURES) + "/slingshot/core", false, "LEVEL_SELECT_new"},
-                        Case{std::string(TW_ASSET_DIR), true, "AllGamesMainScene"}}) {
+                        Case{std::string(TW_ASSET_DIR), true, "LEVEL_SELECT_new"}}) {
     SCOPED_TRACE(c.scene + (c.pauseShown ? " in play" : " from a panel"));
     start(c.root, "LEVEL5");
     Analytics::clear();

@@ -116,6 +116,8 @@ TEST_F(GamePlayControllerTest, HomeAndMenuLeaveForTheLevelSelectOrTheHubInNormal
     const bool result = button.find("Pause") == std::string::npos;
     if (button.find("gameOverPanel") != std::string::npos) setShown("LevelUI/gameOverPanel", true);
     if (button.find("gameFailed") != std::string::npos) setShown("LevelUI/gameFailed", true);
+    // The result buttons wait for the level's ad logic, which this level leaves out.
+    if (result) setShown(button, true);
     if (result) steps(60);  // the result panel's buttons grow in on game time
     pause();
     ASSERT_EQ(Time::timeScale, 0.0f);

@@ -59,5 +59,33 @@ TEST_F(AdTestPanelTest, NumberKeysLoadAndShowEachKindOfAd) {
   EXPECT_EQ(panel.events.back(), "mediation closed");
 }
 
+TEST_F(AdTestPanelTest, FunctionKeysTurnEachNetworkThroughItsTestModes) {
+  AdTestPanel& panel = GameObject::Create("Ads").AddComponent<AdTestPanel>();
+  frames(1);
+  LocalAdNetwork& net = LocalAdNetwork::instance();
+  press(KeyCode::F2);
+  EXPECT_EQ(net.fillOf(AdNetwork::Second), AdFill::always());
+  press(KeyCode::F2);
+  EXPECT_EQ(net.fillOf(AdNetwork::Second), AdFill::never());
+  press(KeyCode::Alpha7);
+  frames(30);
+  EXPECT_EQ(panel.events.back(), "second failed: No fill");
+  press(KeyCode::F2);
+  EXPECT_DOUBLE_EQ(net.loadDelayOf(AdNetwork::Second), AdTestPanel::kSlowSeconds);
+  press(KeyCode::Alpha7);
+  frames(60);
+  EXPECT_FALSE(AdTestControl::overlayShowing()) << "still loading";
+  press(KeyCode::F2);
+  EXPECT_DOUBLE_EQ(net.loadDelayOf(AdNetwork::Second), kLoadDelay) << "back to the settings";
+  EXPECT_EQ(net.fillOf(AdNetwork::Primary), AdFill::always()) << "the others untouched";
+  press(KeyCode::F1);
+  press(KeyCode::F1);
+  press(KeyCode::F3);
+  EXPECT_EQ(net.fillOf(AdNetwork::Primary), AdFill::never());
+  EXPECT_THAT(panel.events, Contains("second: slow"));
+  EXPECT_THAT(panel.events, Contains("second: as the settings say"));
+  EXPECT_EQ(panel.events.back(), "mediation: always fills");
+}
+
 }  // namespace
 }  // namespace tw::test

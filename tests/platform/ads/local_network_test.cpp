@@ -6,6 +6,7 @@
 #include "platform/ads/ad_system.h"
 #include "platform/ads/banner_view.h"
 #include "platform/ads/interstitial_ad.h"
+#include "platform/ads/mediation.h"
 #include "platform/ads/placement_interstitial_ad.h"
 #include "platform/ads/reward_based_video_ad.h"
 
@@ -83,6 +84,43 @@ TEST_F(AdTest, EachNetworkHasItsOwnFillAndDelay) {
   EXPECT_THAT(journal, ElementsAre("second loaded", "primary failed: No fill"));
   frames(1);
   EXPECT_THAT(journal, ElementsAre("second loaded", "primary failed: No fill", "rewarded loaded"));
+}
+
+TEST_F(AdTest, ANetworkCanBeMadeToFillFailOrBeSlowAtRunTime) {
+  // The settings say every network fills after 0.5 s; the overrides change one network each.
+  AdTestControl::setNetwork(AdNetwork::Primary, AdFill::never());
+  AdTestControl::setNetwork(AdNetwork::Second, std::nullopt, 2.0);
+  AdTestControl::setNetwork(AdNetwork::Mediation, AdFill::always(), 0.0);
+  EXPECT_DOUBLE_EQ(LocalAdNetwork::instance().loadDelayOf(AdNetwork::Primary), kLoadDelay)
+      << "a delay not given keeps the setting's";
+  InterstitialAd primary("p");
+  primary.OnAdFailedToLoad += [this](const AdFailedToLoadEventArgs&) { journal.push_back("primary failed"); };
+  PlacementInterstitialAd second("placement");
+  second.InterstitialAdDidLoad = [this] { journal.push_back("second loaded"); };
+  MediationEvents::onInterstitialAdReadyEvent += [this] { journal.push_back("mediation ready"); };
+  primary.LoadAd(AdRequest::Builder().Build());
+  second.LoadAd();
+  Mediation::Agent().loadInterstitial();
+  frames(1);
+  EXPECT_THAT(journal, ElementsAre("mediation ready"));
+  frames(30);
+  EXPECT_THAT(journal, ElementsAre("mediation ready", "primary failed"));
+  frames(60);
+  EXPECT_THAT(journal, ElementsAre("mediation ready", "primary failed")) << "the second is slow";
+  AdTestControl::completeLoads(AdNetwork::Second, true);
+  frames(1);
+  EXPECT_THAT(journal, ElementsAre("mediation ready", "primary failed", "second loaded"));
+
+  // Out-of-range values are held to the settings' bounds; clearing returns to the settings.
+  AdTestControl::setNetwork(AdNetwork::Primary, AdFill::withProbability(3.0), 1e9);
+  EXPECT_DOUBLE_EQ(LocalAdNetwork::instance().fillOf(AdNetwork::Primary).probability, 1.0);
+  EXPECT_DOUBLE_EQ(LocalAdNetwork::instance().loadDelayOf(AdNetwork::Primary),
+                   LocalAdSettings::kMostSeconds);
+  AdTestControl::clearNetwork(AdNetwork::Primary);
+  EXPECT_EQ(LocalAdNetwork::instance().fillOf(AdNetwork::Primary), AdFill::always());
+  AdTestControl::reset();
+  EXPECT_DOUBLE_EQ(LocalAdNetwork::instance().loadDelayOf(AdNetwork::Second), kLoadDelay)
+      << "a reset forgets every override";
 }
 
 TEST_F(AdTest, TheInterstitialsCloseButtonAppearsAfterItsDelay) {
