@@ -56,6 +56,13 @@ class OffersTest : public ControlsTest {
     steps(2);
     ASSERT_TRUE(AdScript::rewardLoaded);
   }
+  // Every interstitial of the level's chain finds no ad (the rewarded video loaded before stays).
+  void noInterstitials() {
+    for (AdNetwork n : {AdNetwork::Second, AdNetwork::Primary, AdNetwork::Primary, AdNetwork::Mediation}) {
+      AdTestControl::completeLoads(n, false);
+      steps(2);
+    }
+  }
   // A tap on a shown button of the canvas.
   void tapObject(const Ref<GameObject>& object) {
     ASSERT_TRUE(object && object->activeInHierarchy());
@@ -232,8 +239,12 @@ TEST_F(OffersTest, TheContinueOfferLoadsTheLevelAfterOnceWhateverTheVideoSends) 
     startLevels({c.level, c.next, c.next + 1});
     untilPlaying();
     videoReady();
+    noInterstitials();
+    // Long enough after the last ad that an interstitial is due too: with none to show the
+    // cleared panel's buttons come at once.
     Global::lastAdDisplayTime = Time::time - Global::backFillAdGapToContinue - 1.0f;
     GM& gm = referee();
+    Global::count = gm.target;  // cleared, as the last bottle leaves it
     gm.gameOverPanel->SetActive(true);
     ASSERT_TRUE(PopUpManager::continueVideoPup);
     EXPECT_FALSE(shownRef(PopUpManager::continueVideoPup));
@@ -268,7 +279,9 @@ TEST_F(OffersTest, TheContinuePopupsCloseButtonMovesOnAndTheOfferComesOncePerSce
   startLevels({7, 8});
   untilPlaying();
   videoReady();
+  noInterstitials();
   Global::lastAdDisplayTime = Time::time - Global::backFillAdGapToContinue - 1.0f;
+  Global::count = referee().target;
   referee().gameOverPanel->SetActive(true);
   seconds(1.0f);
   tap("GameManager/LevelUI/gameOverPanel/levelup");
