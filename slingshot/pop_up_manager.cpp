@@ -13,6 +13,7 @@
 #include "slingshot/ad_script.h"
 #include "slingshot/game_manager.h"
 #include "slingshot/level_numbers.h"
+#include "slingshot/slingshot_sound.h"
 
 namespace {
 
@@ -136,24 +137,29 @@ void PopUpManager::Update() {
 }
 
 void PopUpManager::skipBtnClick() {
+  slingshot::play(&AudioManager::ClickSound);
   setShown(watchVideoPup, true);
   setShown(skipbtn, false);
 }
 
 void PopUpManager::closePopUp() {
+  slingshot::play(&AudioManager::ClickSound);
   setShown(watchVideoPup, false);
   setShown(skipbtn, true);
 }
 
 void PopUpManager::watchRewardVideo() {
+  slingshot::play(&AudioManager::ClickSound);
   if (AdScript* ads = GetComponentInParent<AdScript>()) ads->watchSkipLevelRewardVideo();
 }
 
 void PopUpManager::watchContinueRewardVideo() {
+  slingshot::play(&AudioManager::ClickSound);
   if (AdScript* ads = GetComponentInParent<AdScript>()) ads->watchContinueRewardedVideo();
 }
 
 void PopUpManager::closeContinuePopUp() {
+  // The next-level button's own step plays the click.
   setShown(continueVideoPup, false);
   Global::isContinuePopActive = false;
   // The popup has been shown in this scene, so the button now moves on.

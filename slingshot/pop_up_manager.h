@@ -30,7 +30,8 @@
 // offer: the level is decided by then, and the panels are drawn under the offers.
 //
 // The buttons of the popups are bound by the manager when it makes them, by their names in the
-// templates: the skip button's own Button; "Panel/Watch" and "Panel/Close" of either popup.
+// templates: the skip button's own Button; "Panel/Watch" and "Panel/Close" of either popup. Like
+// the level's other buttons they play the Slingshot click themselves.
 #pragma once
 
 #include "platform/scene/component.h"
