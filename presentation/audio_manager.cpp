@@ -60,11 +60,13 @@ void AudioManager::Update() {
   if (isMenuScene(tw::SceneManager::GetActiveScene().name())) {
     if (soundOn()) {
       if (!BGMusic->isPlaying()) BGMusic->Play();
-      for (tw::Ref<tw::AudioSource>* world : {&Nmusic, &Dmusic, &Smusic}) {
-        if (*world) (*world)->Stop();
-      }
     } else {
       BGMusic->Stop();
+    }
+    // A world's music never plays on in a menu, whatever the switch says: a level left in the
+    // frame its music started, or with the switch turned off after that, would leave it running.
+    for (tw::Ref<tw::AudioSource>* world : {&Nmusic, &Dmusic, &Smusic}) {
+      if (*world && (*world)->isPlaying()) (*world)->Stop();
     }
   } else {
     BGMusic->Stop();

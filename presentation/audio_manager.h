@@ -9,7 +9,8 @@
 // The first AudioManager created becomes `instance` and is kept across scene loads; a copy that
 // a later scene brings destroys its own object as it is created, and the first one plays on
 // undisturbed. The menu music (BGMusic) plays in "LEVEL_SELECT_new", "MainMenu" and
-// "Tutorial Scene" while "SOUND" is 1, and is stopped everywhere else, checked every frame.
+// "Tutorial Scene" while "SOUND" is 1, and is stopped everywhere else, checked every frame; in
+// those menu scenes the three world tracks are stopped every frame, with the switch on or off.
 #pragma once
 
 #include "platform/audio/audio_source.h"

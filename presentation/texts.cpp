@@ -712,6 +712,14 @@ constexpr TextTable howToPlayText{"HowToPlay.gettext", k_howToPlayText};
 constexpr TextTable getText1{"Tutorial.getText1", k_getText1};
 constexpr TextTable getText2{"Tutorial.getText2", k_getText2};
 constexpr TextTable getTextTut{"TutorialPopLocalz.getTextTut", k_getTextTut};
+constexpr TextRow k_proEditionButtonText[] = {
+    {L::English, "Get it"},      {L::French, "Obtenir"},    {L::Arabic, "احصل عليها"},
+    {L::Dutch, "Downloaden"},    {L::German, "Holen"},      {L::Italian, "Scarica"},
+    {L::Japanese, "入手する"},   {L::Polish, "Pobierz"},    {L::Portuguese, "Obter"},
+    {L::Russian, "Получить"},    {L::Spanish, "Obtener"},   {L::Turkish, "İndir"},
+    {L::Chinese, "获取"},        {L::Vietnamese, "Tải về"},
+};
+constexpr TextTable proEditionButtonText{"proEditionButtonText", k_proEditionButtonText};
 constexpr TextTable gibbetPlayText{"gibbetPlayText", k_gibbetPlayText};
 constexpr TextTable selectLevelText{"selectLevelText", k_selectLevelText};
 constexpr TextTable starsTotalText{"starsTotalText", k_starsTotalText};
@@ -739,7 +747,7 @@ constexpr TextTable slingshotZoomHintText{"slingshotZoomHintText", k_slingshotZo
 
 namespace {
 
-constexpr std::array<const TextTable*, 51> kAll{
+constexpr std::array<const TextTable*, 52> kAll{
     &getNatureWorldTopText,
     &getDesertWorldTopText,
     &getSnowyWorldTopText,
@@ -791,6 +799,7 @@ constexpr std::array<const TextTable*, 51> kAll{
     &progressNotSavedText,
     &slingshotDragHintText,
     &slingshotZoomHintText,
+    &proEditionButtonText,
 };
 
 constexpr bool everyTableHasEnglish() {

@@ -156,6 +156,7 @@ extern const TextTable arrowsRewardOfferText;
 extern const TextTable progressNotSavedText;   // the notice when progress cannot be stored
 extern const TextTable slingshotDragHintText;  // the Slingshot tutorial: throwing, zooming
 extern const TextTable slingshotZoomHintText;
+extern const TextTable proEditionButtonText;   // the Slingshot menu's paid-edition store button
 
 // Every table above, for tools and tests.
 std::span<const TextTable* const> all();

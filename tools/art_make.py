@@ -1353,6 +1353,16 @@ def _(s):
     s.poly(rounded(star_pts(0, -0.01, 0.36, 0.16), 0.04), "ui.icon")
 
 
+@icon("crown")
+def _(s):
+    # The paid edition: a crown with three points, a band and three jewels.
+    pts = [(-0.32, -0.22), (0.32, -0.22), (0.36, 0.22), (0.16, 0.04), (0.0, 0.3), (-0.16, 0.04), (-0.36, 0.22)]
+    s.poly(rounded(pts, [0.04, 0.04, 0.05, 0.03, 0.05, 0.03, 0.05]), "ui.icon")
+    s.rrect(-0.32, -0.3, 0.64, 0.12, 0.04, "ui.icon")
+    for x in (-0.18, 0.0, 0.18):
+        s.circle((x, -0.09), 0.045, "outline", ol=False)
+
+
 def speaker(s):
     s.poly(rounded([(-0.36, -0.1), (-0.24, -0.1), (-0.04, -0.27), (-0.04, 0.27), (-0.24, 0.1), (-0.36, 0.1)], 0.03), "ui.icon")
 

@@ -162,6 +162,7 @@ TEST_P(LabelContrastTest, EveryLabelOnEveryScreenStandsOutFromWhatIsUnderIt) {
   for (ScreenCase& s : slingshotLevelScreens()) {
     if (std::string(s.name) != "Slingshot level") screens.push_back(std::move(s));  // no label
   }
+  for (ScreenCase& s : slingshotMenuScreens()) screens.push_back(std::move(s));
   for (ScreenCase& s : slingshotLevelSelectScreens()) screens.push_back(std::move(s));
   LanguageOverride language(GetParam());
   for (const ScreenCase& s : screens) {

@@ -64,7 +64,10 @@ class ScreenTextsTest : public ScreenTest, public ::testing::WithParamInterface<
       EXPECT_EQ(label.text, *expected) << where << ": not the row of " << text->table->name();
       EXPECT_FALSE(std::regex_search(label.text, std::regex(R"(\{[0-9]+\})")))
           << where << ": a place without its value";
-      if (language != L::English) {
+      // A table without a row of its own for the language (Dutch "Later": the word is the same)
+      // states that the English row is its text there; the texts tests hold the tables to
+      // their language lists.
+      if (language != L::English && text->table->find(texts::rowLanguage(language))) {
         const std::string english = text->table->format(L::English, text->args);
         EXPECT_FALSE(label.text == english && hasLetters(english))
             << where << ": shows the English text of " << text->table->name();
@@ -118,6 +121,17 @@ TEST_P(ScreenTextsTest, EveryLabelOfTheSlingshotLevelPanelsShowsItsLanguageOrSay
     s.reach(*this);
     const int localized = expectFollowsTheLanguage(s.name, GetParam());
     if (std::string(s.name) != "Slingshot level") EXPECT_GT(localized, 0) << s.name;
+    keepShot(s.name, GetParam());
+  }
+}
+
+TEST_P(ScreenTextsTest, EveryLabelOfTheSlingshotMainMenuShowsItsLanguageOrSaysWhyNot) {
+  LanguageOverride language(GetParam());
+  for (const ScreenCase& s : slingshotMenuScreens()) {
+    SCOPED_TRACE(s.name);
+    start(s.scene);
+    s.reach(*this);
+    EXPECT_GT(expectFollowsTheLanguage(s.name, GetParam()), 0) << s.name;
     keepShot(s.name, GetParam());
   }
 }

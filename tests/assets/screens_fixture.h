@@ -246,6 +246,58 @@ inline std::vector<ScreenCase> slingshotLevelScreens() {
 #undef TW_CONTROLS_SCENE
 }
 
+// The Slingshot main menu: the title, the world selection (locked and open) and each overlay.
+inline std::vector<ScreenCase> slingshotMenuScreens() {
+  const auto worlds = [](ScreenTest& t) {
+    t.frames(0.5f);
+    ScreenTest::press("Canvas/UIComponents/Play");
+    t.frames(1.0f);
+  };
+  return {
+      {"Slingshot menu", "MainMenu", [](auto& t) { t.frames(1.0f); }},
+      {"Slingshot worlds", "MainMenu", worlds},
+      {"Slingshot worlds open", "MainMenu",
+       [worlds](auto& t) {
+         for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) PlayerPrefs::SetInt(StoredKeys::level(n), 3);
+         for (int n = 113; n <= 150; ++n) PlayerPrefs::SetInt(StoredKeys::level(n), 3);
+         for (int n = 13; n <= 24; ++n) PlayerPrefs::SetInt(StoredKeys::level(n), 3);
+         for (int n = 213; n <= 214; ++n) PlayerPrefs::SetInt(StoredKeys::level(n), 3);
+         worlds(t);
+       }},
+      {"Slingshot Desert locked", "MainMenu",
+       [worlds](auto& t) {
+         worlds(t);
+         ScreenTest::press("Canvas/WorldPanel/Cards/Desert");
+         t.frames(0.5f);
+       }},
+      {"Slingshot Snow locked", "MainMenu",
+       [worlds](auto& t) {
+         worlds(t);
+         ScreenTest::press("Canvas/WorldPanel/Cards/Snow");
+         t.frames(0.5f);
+       }},
+      {"Slingshot rate prompt", "MainMenu",
+       [worlds](auto& t) {
+         PlayerPrefs::SetInt(StoredKeys::level(24), 1);
+         worlds(t);
+         ScreenTest::press("Canvas/WorldPanel/Back");
+         t.frames(0.5f);
+       }},
+      {"Slingshot exit", "MainMenu",
+       [](auto& t) {
+         t.frames(0.5f);
+         ScreenTest::press("Canvas/UIComponents/Exit");
+         t.frames(0.5f);
+       }},
+      {"Slingshot paid edition", "MainMenu",
+       [](auto& t) {
+         t.frames(0.5f);
+         ScreenTest::press("Canvas/UIComponents/Pro");
+         t.frames(0.5f);
+       }},
+  };
+}
+
 // The Slingshot level select of each world, with some levels cleared (so that locks, open
 // buttons and every badge are shown).
 inline std::vector<ScreenCase> slingshotLevelSelectScreens() {

@@ -191,6 +191,16 @@ TEST_P(TextFitLanguageTest, EveryTextOfTheSlingshotLevelPanelsFitsItsBoxAndPanel
   }
 }
 
+TEST_P(TextFitLanguageTest, EveryTextOfTheSlingshotMainMenuFitsItsBoxAndPanel) {
+  LanguageOverride language(GetParam());
+  for (const ScreenCase& s : slingshotMenuScreens()) {
+    SCOPED_TRACE(s.name);
+    start(s.scene);
+    s.reach(*this);
+    EXPECT_GT(expectFit(s.name), 0) << s.name << ": no label shown";
+  }
+}
+
 TEST_P(TextFitLanguageTest, EveryTextOfTheSlingshotLevelSelectFitsItsBoxAndPanel) {
   LanguageOverride language(GetParam());
   for (const ScreenCase& s : slingshotLevelSelectScreens()) {

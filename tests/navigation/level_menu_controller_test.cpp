@@ -185,7 +185,13 @@ TEST_F(LevelMenuTest, PressingBackOrTheMenuButtonLeavesForTheMainMenu) {
     frames(1);
     EXPECT_EQ(Global::exitLevel, 121);
     EXPECT_EQ(Global::currentLevel, 1);
-    EXPECT_TRUE(Global::fromLevelSelection);
+    if (activeScene() == "MainMenu") {
+      // The menu has taken the flag as it started: it opens on the world selection.
+      EXPECT_NE(GameObject::Find("Canvas/WorldPanel"), nullptr);
+      EXPECT_FALSE(Global::fromLevelSelection);
+    } else {
+      EXPECT_TRUE(Global::fromLevelSelection);
+    }
     // The main menu is asked for: loaded where the build ships it, refused by name where not.
     EXPECT_TRUE(activeScene() == "MainMenu" || log.contains("error", "'MainMenu'")) << activeScene();
   }

@@ -79,7 +79,9 @@ TEST_F(AudioManagerTest, SwitchingSoundInTheLevelSelectStopsAndRestartsTheMusicW
   EXPECT_LT(music.time(), 0.02f) << "it starts again from the top";
 }
 
-TEST_F(AudioManagerTest, InTheMenusTheWorldMusicIsStoppedOnlyWhileSoundIsOn) {
+// A world's track left running by a level (its switch turned off after the music started, or
+// the level left in the frame the music started) stops in the menus with the switch on or off.
+TEST_F(AudioManagerTest, InTheMenusTheWorldMusicIsStoppedWithTheSwitchOnOrOff) {
   scene("MainMenu", kWithManager);
   PlayerPrefs::SetInt("SOUND", 1);
   start("MainMenu");
@@ -89,10 +91,12 @@ TEST_F(AudioManagerTest, InTheMenusTheWorldMusicIsStoppedOnlyWhileSoundIsOn) {
   frames(1);
   EXPECT_FALSE(m.Nmusic->isPlaying());
   EXPECT_FALSE(m.Smusic->isPlaying());
+  EXPECT_TRUE(m.BGMusic->isPlaying());
   PlayerPrefs::SetInt("SOUND", 0);
   m.Dmusic->Play();
   frames(1);
-  EXPECT_TRUE(m.Dmusic->isPlaying()) << "with sound off only BGMusic is stopped here";
+  EXPECT_FALSE(m.Dmusic->isPlaying()) << "with sound off no world track plays on in a menu";
+  EXPECT_FALSE(m.BGMusic->isPlaying());
 }
 
 TEST_F(AudioManagerTest, ALevelStopsTheMenuMusicAndTheManagerSurvivesTheLoad) {

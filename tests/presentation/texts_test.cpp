@@ -132,6 +132,7 @@ const Shown kShown[] = {
     // The Gibbet screens.
     {"gibbetPlayText", L::Turkish, "Oyna"},
     {"gibbetPlayText", kOutside, "Play"},
+    {"proEditionButtonText", L::German, "Holen"},
     {"selectLevelText", L::Japanese, "レベルを選択"},
     {"starsTotalText", L::Arabic, "{0}/{1}"},
     {"loadingText", L::Vietnamese, "Đang tải..."},
@@ -339,7 +340,7 @@ TEST(TextsTest, EveryRowHasTheEnglishRowsPlacesAndSaysItInItsLanguage) {
         &texts::moreArrowsOfferText, &texts::pausedText, &texts::freeArrowsText,
         &texts::arrowsRewardOfferText, &texts::progressNotSavedText, &texts::getText1,
         &texts::getText2, &texts::getTextTut, &texts::slingshotDragHintText,
-        &texts::slingshotZoomHintText}) {
+        &texts::slingshotZoomHintText, &texts::proEditionButtonText}) {
     for (L l : t->languages()) {
       if (l == L::English) continue;
       EXPECT_NE(t->in(l), t->in(L::English)) << t->name() << " " << static_cast<int>(l);
