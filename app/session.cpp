@@ -26,6 +26,7 @@
 #include "presentation/sounds_handler.h"
 #include "presentation/texts.h"
 #include "slingshot/ad_script.h"
+#include "slingshot/pop_up_manager.h"
 #include "slingshot/game_play_controller.h"
 #include "slingshot/level_buildup.h"
 #include "slingshot/bird.h"
@@ -128,6 +129,8 @@ void resetProcessState() {
   SLINGSHOT::GameManager::instance = nullptr;
   // The Slingshot ad controller's video handlers and flags, before the network they use.
   AdScript::resetForTests();
+  AdScript::continueFlowOpen = false;
+  PopUpManager::resetStatics();
   GameScript::isGameOver = false;
   GameScript::isReplay = false;
   GameScript::sceneName = GameScript::kLevelSelect;

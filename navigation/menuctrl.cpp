@@ -14,6 +14,7 @@
 #include "platform/scene/type_registry.h"
 #include "platform/store/player_prefs.h"
 #include "presentation/audio_manager.h"
+#include "slingshot/pop_up_manager.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ void menuctrl::Load(int /*level*/) {
 }
 
 void menuctrl::NextLevel(int /*level*/) {
+  // The continue offer, when due, shows instead of moving on (once per level scene).
+  if (PopUpManager::offerContinueInstead()) return PlayClick();
   PlayClick();
   Global::noOfTries = 0;
   Global::isSkipActive = false;

@@ -5,6 +5,11 @@
 #include "platform/scene/time.h"
 #include "platform/scene/type_registry.h"
 #include "platform/system/log.h"
+#include "slingshot/game_manager.h"
+#include "slingshot/game_play_controller.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -114,6 +119,71 @@ void Fadeout::startFading(int n) {
   fadeTime = n;
   startTime = tw::Time::time;
 }
+
+// ---- CountDown
+
+std::string CountDown::format(float value, tw::SystemLanguage language) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text = ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+  using L = tw::SystemLanguage;
+  switch (language) {
+    case L::English: case L::Japanese: case L::Chinese: case L::ChineseSimplified:
+    case L::ChineseTraditional: case L::Korean: case L::Thai: case L::Hebrew: case L::Arabic:
+    case L::Hindi: case L::Unknown:
+      break;
+    default:
+      // The languages of the game's other tables write a decimal comma.
+      for (char& c : text) {
+        if (c == '.') c = ',';
+      }
+  }
+  return text;
+}
+
+void CountDown::Start() {
+  StartCoroutine(CountDownSeconds());
+  tw::Time::timeScale = 1.0f;
+  gm = SLINGSHOT::GameManager::instance;
+}
+
+tw::Routine CountDown::CountDownSeconds() {
+  for (;;) {
+    co_await tw::Wait(1.0f);
+    timeLeft -= 1.0f;
+  }
+}
+
+void CountDown::Update() {
+  if (tw::ui::Text* label = countdown.get()) label->text = format(timeLeft, tw::Language::system());
+  if (timeLeft < 1.0f) GameScript::isGameOver = true;
+}
+
+// ---- RadialProgress
+
+void RadialProgress::Start() {
+  gm = SLINGSHOT::GameManager::instance;
+  if (!gm) tw::log::error("RadialProgress on '{}': no Slingshot level manager", gameObject().name());
+}
+
+void RadialProgress::Update() {
+  if (currentValue < kFull) currentValue += speed * tw::Time::deltaTime;
+  if (tw::ui::Image* ring = LoadingBar.get()) ring->fillAmount = std::min(currentValue, kFull) / kFull;
+  if (currentValue >= kFull) {
+    if (SLINGSHOT::GameManager* manager = gm.get()) manager->skipRewardVideo();
+  }
+}
+
+TW_COMPONENT(CountDown)
+    .field("timeLeft", &CountDown::timeLeft)
+    .field("countdown", &CountDown::countdown)
+    .field("gm", &CountDown::gm);
+
+TW_COMPONENT(RadialProgress)
+    .field("LoadingBar", &RadialProgress::LoadingBar)
+    .field("speed", &RadialProgress::speed)
+    .field("currentValue", &RadialProgress::currentValue)
+    .field("gm", &RadialProgress::gm);
 
 TW_COMPONENT(Fadeoutsplash)
     .field("fadeTime", &Fadeoutsplash::fadeTime)

@@ -17,6 +17,16 @@
 //   about 0.95, 0.90 s after the start.
 // - Fadeout: like Fadeoutsplash for a sprite, over `fadeTime` whole seconds (12 from the start;
 //   startFading(n) begins again over n).
+// - CountDown (a level's countdown): from its start `timeLeft` drops by 1 after every second
+//   (forever, below zero too) and Time::timeScale is set to 1. Every frame its label
+//   `countdown` shows `timeLeft` in the device's number format (the shortest decimal form, with
+//   the decimal comma of the languages that write one: "1,5" in French); once `timeLeft` is below
+//   1, GameScript::isGameOver is set, which starts the level's game-over ad decision.
+// - RadialProgress (the ring of a reward offer): while `currentValue` is below 100 it grows by
+//   `speed` per second, and the ring `LoadingBar` is filled to currentValue / 100. In the first
+//   frame it reaches 100 (exactly 100 included: the ring is full) the offer declines itself
+//   through the level manager's skipRewardVideo, which does nothing once the failed panel shows.
+//   With `speed` 10 an offer stands 10 s.
 //
 // Every time is game time (Time::time, sequences' waits). A scene load is requested once.
 #pragma once
@@ -28,6 +38,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/system/language.h"
+
+#include <string>
+
+namespace SLINGSHOT {
+class GameManager;
+}
 
 class Fadeoutsplash : public tw::Behaviour {
  public:
@@ -98,4 +115,33 @@ class Fadeout : public tw::Behaviour {
 
  private:
   tw::Ref<tw::SpriteRenderer> sprite_;
+};
+
+class CountDown : public tw::Behaviour {
+ public:
+  float timeLeft = 1.5f;
+  tw::Ref<tw::ui::Text> countdown;
+  tw::Ref<SLINGSHOT::GameManager> gm;
+
+  // `value` as the device shows a number in `language`: "1.5", "0.5", "-2", "1,5".
+  static std::string format(float value, tw::SystemLanguage language);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  tw::Routine CountDownSeconds();
+};
+
+class RadialProgress : public tw::Behaviour {
+ public:
+  static constexpr float kFull = 100.0f;
+
+  tw::Ref<tw::ui::Image> LoadingBar;
+  float speed = 10.0f;  // per second; the offer stands kFull / speed seconds
+  float currentValue = 0.0f;
+  tw::Ref<SLINGSHOT::GameManager> gm;
+
+  void Start() override;
+  void Update() override;
 };

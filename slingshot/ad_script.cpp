@@ -177,12 +177,12 @@ void AdScript::attachRewardedHandlers() {
   presentation::attachRewardedVideoHandlers(
       s, *rewardBasedVideo,
       [](const tw::Reward&) {
-        // The continue offer's video comes with the continue flow; every other one is the extra
+        // The continue offer's video moves on to the next level; every other one is the extra
         // ball's (or the skip offer's) reward.
-        if (!continueReward) GameManager::gameState = GameState::RewardedBall;
+        if (continueReward) continueStep(); else GameManager::gameState = GameState::RewardedBall;
       },
       [] {
-        if (continueReward) return;
+        if (continueReward) return continueStep();
         if (GameManager::gameState != GameState::RewardedBall) {
           GameManager::gameState = GameState::Rewared_Video_InCompleted;
         }

@@ -32,6 +32,9 @@
 // loaded and sets gameState to Rewared_Video_Started; a video watched to its end makes it
 // RewardedBall, a video closed early Rewared_Video_InCompleted. The video's handlers touch only
 // static state and are attached once per process, not once per level.
+//
+// The skip-level and continue flows (ad_script_rewarded.cpp) start from PopUpManager's popups;
+// the continue video's reward and close both end in continueStep().
 #pragma once
 
 #include "platform/ads/banner_view.h"
@@ -100,6 +103,24 @@ class AdScript : public tw::Behaviour {
   // secondary unless one is loaded) and a new secondary interstitial.
   static void requestPrimary();
   static void requestSecondary();
+
+  // ---- rewarded flows: skip level and continue (ad_script_rewarded.cpp) ----
+  // The skip popup's watch button: the analytics event, Global::noOfTries = 0 and
+  // Global::isSkipActive = false, then, with a video ready, the video (gameState
+  // Rewared_Video_Started, hideSkipRewardBtn and continueReward false). Without one the popup
+  // stays as it is.
+  void watchSkipLevelRewardVideo();
+  // The continue popup's watch button: the analytics event (always), then, with a video ready,
+  // the video, Global::lastAdDisplayTime = now, continueReward = true and gameState
+  // Rewared_Video_Started. Without one the popup stays as it is.
+  void watchContinueRewardedVideo();
+  // The end of the continue video, reward or close: the continue popup goes,
+  // Global::isContinuePopActive = false and the level after Global::currentLevel in the game's
+  // succession is loaded through the scene loader (the level select when that level is not
+  // shipped). One started video loads once: its reward and its close both come here.
+  static void continueStep();
+  // A continue video has been shown and its level not yet loaded.
+  static inline bool continueFlowOpen = false;
 
   void Start() override;
   void Update() override;

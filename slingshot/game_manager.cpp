@@ -27,6 +27,7 @@
 #include "slingshot/bird.h"
 #include "slingshot/camera_follow.h"
 #include "slingshot/level_numbers.h"
+#include "slingshot/pop_up_manager.h"
 #include "slingshot/sling_shot.h"
 #include "slingshot/slingshot_sound.h"
 
@@ -285,6 +286,9 @@ void GameManager::step() {
       if (AdScript::hideSkipRewardBtn) {
         setShown(rewardCanvas, false);
         setShown(blackBg, false);
+      } else {
+        setShown(PopUpManager::skipbtn, false);
+        setShown(PopUpManager::watchVideoPup, false);
       }
       break;
     case GameState::Rewared_Video_InCompleted:
@@ -295,6 +299,9 @@ void GameManager::step() {
         fail();
         setShown(rewardCanvas, false);
       } else {
+        // The skip video was quit early: the level goes on without the offer.
+        setShown(PopUpManager::skipbtn, false);
+        setShown(PopUpManager::watchVideoPup, false);
         gameState = GameState::Playing;
       }
       break;
@@ -322,6 +329,8 @@ void GameManager::clearedPanelUpkeep(const tw::Ref<tw::GameObject>& message,
 
 void GameManager::backKey() {
   if (!tw::Input::backKeyDown()) return;
+  // The continue offer stands over the cleared level: the key does not leave under it.
+  if (shown(PopUpManager::continueVideoPup)) return;
   if (!shown(pauseBtn)) {
     if (Global::useAnalytics) {
       sendEvent(Global::world + "_HomeButton", "HomeLevel", currentLevel);
@@ -360,6 +369,7 @@ void GameManager::worldMusic() {
 
 void GameManager::rewardedBall() {
   if (AdScript::continueReward) {
+    setShown(PopUpManager::continueVideoPup, false);
     setShown(menu, true);
     setShown(retry, true);
     if (shown(gameFailed)) {
@@ -373,8 +383,17 @@ void GameManager::rewardedBall() {
     isReward = true;
     AnimateBirdToSlingshot();
   } else {
+    // The skipped level counts as done with one star, whatever it had, and the level numbered
+    // next starts (not the world's succession). A number without a shipped scene leads to the
+    // level select, so that the reward never leaves the player on a level with nothing to do.
+    if (skipLoadRequested_) return;
+    skipLoadRequested_ = true;
     tw::PlayerPrefs::SetInt(StoredKeys::level(currentLevel), 1);
-    tw::SceneManager::LoadScene(slingshot::sceneName(currentLevel + 1));
+    const std::string next = slingshot::sceneName(currentLevel + 1);
+    tw::Engine* engine = tw::Engine::currentOrNull();
+    tw::AssetLibrary* assets = engine ? engine->assets() : nullptr;
+    const bool shipped = assets && assets->buildIndexOf(next) >= 0;
+    tw::SceneManager::LoadScene(shipped ? next : levelSelectOrHub());
   }
 }
 

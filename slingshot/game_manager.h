@@ -6,7 +6,9 @@
 // blocks by tag, brings the balls to the slingshot one after another while the camera returns
 // home, follows each throw with the camera, decides after each throw whether the level goes on,
 // is cleared or is failed, offers the extra ball when the player failed narrowly, stores the
-// stars ("level" + N, never lowered) and shows the result panels.
+// stars ("level" + N, never lowered) and shows the result panels. It answers the rewarded
+// videos (extra ball, skip level, continue; see PopUpManager for the popups), the back key, the
+// world music and the app pause.
 //
 // The Gibbet game has a GameManager of its own (GIBBET::GameManager); this one is named
 // "SLINGSHOT.GameManager" in scene files.
@@ -152,6 +154,8 @@ class GameManager : public tw::Behaviour {
 
   // The slingshot whose throws this manager follows (subscribed once).
   tw::Ref<SlingShot> subscribedTo_;
+  // The skip reward's next level has been asked for.
+  bool skipLoadRequested_ = false;
 };
 
 }  // namespace SLINGSHOT

@@ -28,6 +28,7 @@
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "slingshot/pop_up_manager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -217,6 +218,29 @@ inline std::vector<ScreenCase> slingshotLevelScreens() {
          t.frames(0.5f);
          ScreenTest::press("LevelUI/Done");
          t.frames(0.5f);
+       }},
+      // The offers, raised as the level raises them; once made they stay, so the flags are put
+      // back at once.
+      {"Slingshot skip button", TW_CONTROLS_SCENE("ControlsPlay"),
+       [](auto& t) {
+         Global::isSkipActive = true;
+         t.frames(0.5f);
+         Global::isSkipActive = false;
+       }},
+      {"Slingshot skip offer", TW_CONTROLS_SCENE("ControlsPlay"),
+       [](auto& t) {
+         Global::isSkipActive = true;
+         t.frames(0.5f);
+         Global::isSkipActive = false;
+         ASSERT_TRUE(PopUpManager::skipbtn);
+         PopUpManager::skipbtn->GetComponent<ui::Button>()->Press();
+         t.frames(0.5f);
+       }},
+      {"Slingshot continue offer", TW_CONTROLS_SCENE("ControlsCleared"),
+       [](auto& t) {
+         Global::isContinuePopActive = true;
+         t.frames(1.5f);
+         Global::isContinuePopActive = false;
        }},
   };
 #undef TW_CONTROLS_SCENE

@@ -10,6 +10,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/analytics/analytics.h"
+#include "platform/system/language.h"
+#include "platform/ui/text.h"
+#include "slingshot/controls_fixture.h"
+#include "slingshot/game_play_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +199,113 @@ TEST_F(TransitionsTest, TheImageFadeInStepsUpAndRestsAtItsLastStep) {
     EXPECT_NEAR(image.color().a, s.alpha, 1e-5f);
   }
   EXPECT_LT(image.color().a, 1.0f) << "the 20th sum passes 1 and is not written";
+}
+
+// ---- the level countdown and the offer ring, in a Slingshot level's canvas
+
+class LevelTimersTest : public ControlsTest {
+ protected:
+  // The level's canvas and its referee (switched off: only its panels and its decline take
+  // part), with `extra` objects.
+  void startWith(const std::string& extra) {
+    scene("LEVEL5", R"([
+  {"name": "GameManager", "components": [{"type": "SLINGSHOT.GameManager", "enabled": false, "fields": {
+    "currentLevel": 5, "gameFailed": "LevelUI/gameFailed", "rewardCanvas": "LevelUI/rewardCanvas",
+    "blackBg": "LevelUI/blackBg", "star0": "LevelUI/gameFailed/star0", "pauseBtn": "LevelUI/PauseButton",
+    "replayBtn": "LevelUI/ReplayButton"}}]},
+  {"template": "SlingshotLevelUI", "name": "LevelUI"})" + extra + "]");
+    start("LEVEL5");
+  }
+  int declines() {
+    int n = 0;
+    for (const AnalyticsEvent& e : Analytics::recent()) n += e.name == " SkipReward " ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(LevelTimersTest, TheCountdownShowsItsSecondsAndEndsTheLevelBelowOne) {
+  Time::timeScale = 0.0f;  // a paused level left behind: the countdown runs all the same
+  startWith(R"(, {"name": "Clock", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": ""}},
+      {"type": "LocalizedText", "fields": {"untranslated": "number"}}]},
+    {"name": "Timer", "components": [{"type": "RectTransform"}, {"type": "CountDown", "fields": {"countdown": "Clock/Label"}}]}]})");
+  ASSERT_EQ(Time::timeScale, 1.0f);
+  auto* label = find("Clock/Label")->GetComponent<ui::Text>();
+  EXPECT_EQ(label->text, "1.5");
+  const float started = Time::time;
+  while (Time::time - started < 0.95f && Time::frameCount < 1000) {
+    steps(1);
+    ASSERT_EQ(label->text, "1.5");
+    ASSERT_FALSE(GameScript::isGameOver) << "not before the second has passed";
+  }
+  while (label->text == "1.5" && Time::time - started < 1.2f) steps(1);
+  EXPECT_EQ(label->text, "0.5");
+  EXPECT_TRUE(GameScript::isGameOver) << "set in the frame the label reads 0.5";
+  seconds(1.0f);
+  EXPECT_EQ(label->text, "-0.5") << "it goes on below zero";
+}
+
+TEST_F(LevelTimersTest, TheCountdownWritesTheDevicesNumberFormat) {
+  struct Case {
+    float value;
+    SystemLanguage language;
+    const char* text;
+  };
+  const Case cases[] = {{1.5f, SystemLanguage::English, "1.5"},   {0.5f, SystemLanguage::French, "0,5"},
+                        {-2.0f, SystemLanguage::German, "-2"},     {10.0f, SystemLanguage::Arabic, "10"},
+                        {2.25f, SystemLanguage::Japanese, "2.25"}, {-0.5f, SystemLanguage::Russian, "-0,5"}};
+  for (const Case& c : cases) EXPECT_EQ(CountDown::format(c.value, c.language), c.text) << c.text;
+}
+
+TEST_F(LevelTimersTest, TheOfferRingDeclinesOnTheFirstFrameItIsFull) {
+  struct Case {
+    const char* what;
+    float from;
+    float speed;
+    int framesBefore;  // frames in which the offer still stands
+  };
+  // One frame of play adds speed x the frame time.
+  const float step = Time::fixedDeltaTime;
+  const Case cases[] = {
+      {"crosses 100 in the first frame", 100.0f - 0.5f * 10.0f * step, 10.0f, 0},
+      {"crosses 100 in the third frame", 100.0f - 2.5f * 10.0f * step, 10.0f, 2},
+      {"exactly full: declined as well", 100.0f, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.reset();
+    names.clear();
+    app::resetProcessState();
+    Global::useAnalytics = true;
+    Analytics::clear();
+    startWith(R"(, {"name": "Ring", "active": false, "components": [{"type": "RadialProgress", "fields": {"speed": )" +
+              std::to_string(c.speed) + R"(, "currentValue": )" + std::to_string(c.from) + "}}]}");
+    setShown("LevelUI/rewardCanvas", true);
+    setShown("Ring", true);
+    for (int i = 0; i < c.framesBefore; ++i) {
+      steps(1);
+      ASSERT_EQ(declines(), 0) << i;
+      ASSERT_TRUE(shown("LevelUI/rewardCanvas"));
+    }
+    steps(1);
+    EXPECT_EQ(declines(), 1);
+    EXPECT_TRUE(shown("LevelUI/gameFailed"));
+    EXPECT_FALSE(shown("LevelUI/rewardCanvas"));
+    // The ring stays full and keeps asking; the failed panel shows, so nothing more happens.
+    steps(10);
+    EXPECT_EQ(declines(), 1);
+    EXPECT_LE(find("Ring")->GetComponent<RadialProgress>()->currentValue, 100.0f + 10.0f * step);
+  }
+}
+
+TEST_F(LevelTimersTest, TheOfferRingDoesNothingOnceTheFailedPanelShows) {
+  Global::useAnalytics = true;
+  startWith(R"(, {"name": "Ring", "components": [{"type": "RadialProgress", "fields": {"speed": 100, "currentValue": 0}}]})");
+  setShown("LevelUI/gameFailed", true);
+  setShown("LevelUI/rewardCanvas", true);
+  seconds(2.0f);
+  EXPECT_EQ(declines(), 0);
+  EXPECT_TRUE(shown("LevelUI/rewardCanvas")) << "the decline returns at once";
 }
 
 }  // namespace
