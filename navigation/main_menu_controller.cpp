@@ -17,10 +17,13 @@
 #include "platform/store/player_prefs.h"
 #include "platform/system/log.h"
 #include "platform/system/settings.h"
+#include "platform/ui/rect_transform.h"
 #include "presentation/localized_text.h"
 #include "presentation/texts.h"
 #include "slingshot/level_numbers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -52,6 +55,32 @@ bool MainMenuController::isDesserUnlock() { return getNatureStars() >= kDesertUn
 bool MainMenuController::isSnowUnlock() { return getDesertStars() >= kSnowUnlockStars; }
 
 void MainMenuController::Start() { StartCoroutine(StartSequence()); }
+
+void MainMenuController::LateUpdate() { fitWorldCards(); }
+
+void MainMenuController::fitWorldCards() {
+  tw::GameObject* panel = WorldPanel.get();
+  if (!panel || !panel->activeInHierarchy()) return;
+  auto* cards = dynamic_cast<tw::RectTransform*>(panel->transform().Find("Cards"));
+  if (!cards) return;
+  // The row's half width about its centre: each card's rectangle and its direct children's (the
+  // ribbon is wider than the card), from the card's position.
+  float half = 0.0f;
+  for (tw::Transform* child : cards->children()) {
+    auto* card = dynamic_cast<tw::RectTransform*>(child);
+    if (!card || !card->gameObject().activeSelf()) continue;
+    float reach = card->rect().width() / 2.0f;
+    for (tw::Transform* part : card->children()) {
+      if (auto* r = dynamic_cast<tw::RectTransform*>(part))
+        reach = std::max(reach, std::fabs(r->anchoredPosition().x) + r->rect().width() / 2.0f);
+    }
+    half = std::max(half, std::fabs(card->anchoredPosition().x) + reach);
+  }
+  const float width = cards->rect().width();
+  if (half <= 0.0f || width <= 0.0f) return;
+  const float scale = std::min(1.0f, width / (2.0f * (half + kCardsMargin)));
+  if (cards->localScale().x != scale) cards->setLocalScale({scale, scale, 1.0f});
+}
 
 tw::Routine MainMenuController::StartSequence() {
   if (Global::fromLevelSelection) {
@@ -103,18 +132,17 @@ void MainMenuController::fillLabels() {
 void MainMenuController::showWorldTotals() {
   const int forest = getNatureStars();
   const int desert = getDesertStars();
+  const bool desertOpen = forest >= kDesertUnlockStars;
+  const bool snowOpen = desert >= kSnowUnlockStars;
+  // A locked card's star badge tells the player what opens it: the stars needed, under the lock.
   if (nStarCount) nStarCount->text = std::to_string(forest);
-  if (dStartCount) dStartCount->text = std::to_string(desert);
-  if (sStarCount) sStarCount->text = std::to_string(getSnowStars());
+  if (dStartCount) dStartCount->text = std::to_string(desertOpen ? desert : kDesertUnlockStars);
+  if (sStarCount) sStarCount->text = std::to_string(snowOpen ? getSnowStars() : kSnowUnlockStars);
   tw::log::line("Nature Stars" + std::to_string(forest));
-  if (forest >= kDesertUnlockStars) {
-    show(desertStars, true);
-    show(desertLock, false);
-  }
-  if (desert >= kSnowUnlockStars) {
-    show(snowStars, true);
-    show(snowLock, false);
-  }
+  show(desertStars, true);
+  show(snowStars, true);
+  if (desertOpen) show(desertLock, false);
+  if (snowOpen) show(snowLock, false);
 }
 
 void MainMenuController::showSoundToggle() {

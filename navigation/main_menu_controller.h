@@ -9,8 +9,9 @@
 //   2. The seventeen labels filled from their text tables.
 //   3. The world totals on nStarCount, dStartCount, sStarCount, and the log line
 //      "Nature Stars" + the Forest total.
-//   4. Desert open (Forest total >= 80): desertStars shown, desertLock hidden; Snow open (Desert
-//      total >= 40): snowStars shown, snowLock hidden.
+//   4. Desert open (Forest total >= 80): desertLock hidden; Snow open (Desert total >= 40):
+//      snowLock hidden. Both star badges show: an open world's total, a locked world's badge
+//      the stars that open it (80, 40), so the locked card says what to do.
 //   5. The sound toggle from the stored "SOUND" (absent: stored as 1, the sound face shown).
 //   6. While Global::loadedFromServer is false: GET Settings web.remoteConfigUrl
 //      ("tmrConfig.json") and wait for it without holding the menu (its buttons work meanwhile).
@@ -46,6 +47,9 @@
 //   RequestInterstitialAds  a menu interstitial (ad unit adIds.slingshotInterstitial) is loaded
 //   showInterstitialAd   shows it when loaded; otherwise (none loaded, or none asked for) loads
 //                        "LEVEL_SELECT_new"
+// Every frame the row of world cards (WorldPanel's "Cards") is scaled down, never up, so that the
+// three cards and their ribbons fit the canvas width with a margin: on a narrow screen (a portrait
+// phone) the outer cards would otherwise lie off the screen.
 // When the app is paused in this menu and Global::useAnalytics: the event Global::world +
 // "_DeviceHome" with "DeviceHome" = "Main Menu".
 //
@@ -133,7 +137,11 @@ class MainMenuController : public tw::Behaviour {
   void RequestInterstitialAds();
   void showInterstitialAd();
 
+  // The margin kept on each side of the card row, in canvas units.
+  static constexpr float kCardsMargin = 24.0f;
+
   void Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
 
@@ -143,4 +151,5 @@ class MainMenuController : public tw::Behaviour {
   void showWorldTotals();
   void showSoundToggle();
   void showTitle();
+  void fitWorldCards();
 };

@@ -5,8 +5,12 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio_source.h"
+#include "platform/system/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tw::test {
@@ -30,6 +34,10 @@ class MainMenuWorldsTest : public MainMenuTest {
     MainMenuTest::SetUp();
     // The menu starts without an address, so its fetch fails at once and stays out of the way.
     setWeb([](WebSettings& w) { w.remoteConfigUrl = ""; });
+  }
+  void TearDown() override {
+    MainMenuTest::TearDown();
+    Screen::reset();
   }
   std::string countOn(const std::string& card) {
     return component<ui::Text>("Canvas/WorldPanel/Cards/" + card + "/Stars/Count").text;
@@ -108,11 +116,12 @@ TEST_F(MainMenuWorldsTest, WorldTotalsAndUnlocksFollowTheStoredStars) {
     frames(1);
     EXPECT_EQ(countOn("Forest"), std::to_string(c.forest));
     EXPECT_EQ(shown("Canvas/WorldPanel/Cards/Desert/Lock"), !desertOpen);
-    EXPECT_EQ(shown("Canvas/WorldPanel/Cards/Desert/Stars"), desertOpen);
     EXPECT_EQ(shown("Canvas/WorldPanel/Cards/Snow/Lock"), !snowOpen);
-    EXPECT_EQ(shown("Canvas/WorldPanel/Cards/Snow/Stars"), snowOpen);
-    if (desertOpen) EXPECT_EQ(countOn("Desert"), std::to_string(c.desert));
-    if (snowOpen) EXPECT_EQ(countOn("Snow"), std::to_string(c.snow));
+    // Every card's badge shows: an open world's total, a locked one's the stars that open it.
+    EXPECT_TRUE(shown("Canvas/WorldPanel/Cards/Desert/Stars"));
+    EXPECT_TRUE(shown("Canvas/WorldPanel/Cards/Snow/Stars"));
+    EXPECT_EQ(countOn("Desert"), desertOpen ? std::to_string(c.desert) : "80");
+    EXPECT_EQ(countOn("Snow"), snowOpen ? std::to_string(c.snow) : "40");
 
     // The world buttons: an open world asks for the level select, a locked one shows its popup.
     for (const char* world : {"D", "S"}) {
@@ -198,6 +207,42 @@ TEST_F(MainMenuWorldsTest, PlayOpensTheWorldsHalfASecondLaterAndTheBackKeyReturn
   EXPECT_TRUE(shown("Canvas/UIComponents"));
   EXPECT_FALSE(Application::quitRequested());
   EXPECT_EQ(activeScene(), "MainMenu");
+}
+
+// The three cards and their ribbons stay whole on every screen shape, the window turned while
+// the worlds show included, and a tap on a card still reaches it; the row is never enlarged.
+TEST_F(MainMenuWorldsTest, TheWorldCardsFitEveryScreenShape) {
+  struct Shape {
+    int width, height;
+  };
+  const Shape shapes[] = {{1280, 720}, {1024, 768}, {1680, 720}, {720, 1280}, {600, 1024}};
+  Global::fromLevelSelection = true;
+  start("MainMenu");
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    Screen::setSize(s.width, s.height);
+    frames(2);
+    Canvas::ForceUpdateCanvases();
+    for (const char* card : {"Forest", "Desert", "Snow"}) {
+      SCOPED_TRACE(card);
+      for (const std::string part : {"", "/Ribbon", "/Stars"}) {
+        const std::string path = std::string("Canvas/WorldPanel/Cards/") + card + part;
+        const auto corners = dynamic_cast<RectTransform&>(object(path).transform()).worldCorners();
+        EXPECT_GE(std::min(corners[0].x, corners[1].x), 0.0f) << path;
+        EXPECT_LE(std::max(corners[2].x, corners[3].x), static_cast<float>(s.width)) << path;
+      }
+    }
+    EXPECT_LE(object("Canvas/WorldPanel/Cards").transform().localScale().x, 1.0f);
+  }
+  // At the shape the menu is drawn for nothing is shrunk.
+  Screen::setSize(1280, 720);
+  frames(2);
+  EXPECT_EQ(object("Canvas/WorldPanel/Cards").transform().localScale().x, 1.0f);
+  // On a portrait screen the outer card still takes the tap: the Snow's lock popup opens.
+  Screen::setSize(720, 1280);
+  frames(2);
+  clickOn("Canvas/WorldPanel/Cards/Snow");
+  EXPECT_TRUE(shown("Canvas/SnowLockPopup"));
 }
 
 TEST_F(MainMenuWorldsTest, ComingBackFromALevelSelectOpensTheWorldsAtOnce) {
