@@ -15,8 +15,10 @@
 #include "platform/scene/type_registry.h"
 #include "platform/store/player_prefs.h"
 #include "platform/system/log.h"
+#include "platform/ui/rect_transform.h"
 #include "slingshot/level_numbers.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,33 @@ void LevelMenuController::Start() {
   }
   for (const auto& [level, pictures] : badges) {
     if (stored(level)) showBadge(level, tw::PlayerPrefs::GetInt(StoredKeys::level(level), 0));
+  }
+}
+
+void LevelMenuController::LateUpdate() {
+  for (const tw::Ref<tw::GameObject>* world : {&nWorld, &dWorld, &sWorld}) {
+    if (tw::GameObject* panel = world->get(); panel && panel->activeInHierarchy()) placeArrows(*panel);
+  }
+}
+
+void LevelMenuController::placeArrows(tw::GameObject& panel) {
+  // The space kept between an arrow and the screen's edge or the page dots, in canvas units.
+  constexpr float kGap = 16.0f;
+  auto* area = dynamic_cast<tw::RectTransform*>(&panel.transform());
+  auto* dots = dynamic_cast<tw::RectTransform*>(panel.transform().Find("PageDots"));
+  if (!area || !dots) return;
+  const float halfWidth = area->rect().width() / 2.0f;
+  for (const char* name : {"Previous", "Next"}) {
+    auto* arrow = dynamic_cast<tw::RectTransform*>(panel.transform().Find(name));
+    if (!arrow) continue;
+    const tw::Vec2 home = arrowHomes_.try_emplace(&arrow->gameObject(), arrow->anchoredPosition()).first->second;
+    const float half = arrow->rect().width() / 2.0f;
+    tw::Vec2 place = home;
+    if (std::fabs(home.x) + half + kGap > halfWidth) {
+      const float side = home.x < 0.0f ? -1.0f : 1.0f;
+      place = {side * (dots->rect().width() / 2.0f + half + kGap), dots->anchoredPosition().y};
+    }
+    if (arrow->anchoredPosition() != place) arrow->setAnchoredPosition(place);
   }
 }
 

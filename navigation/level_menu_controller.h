@@ -19,6 +19,10 @@
 // k times once the pager has laid out its pages (pageJumps). Six buttons make a page: the
 // Forest panel has nine pages, the Desert four, the Snow two.
 //
+// On a screen too narrow for the arrows beside the pager (a portrait phone), each panel's
+// arrows move down beside its page dots, where they stay whole on the screen; on a wider one they
+// go back to their places. Checked every frame, so a turned screen follows.
+//
 // Level buttons: PlayGame(_level) (level 1: LevelsHandler::level = _level + 1 and
 // "All_LevelsCatapult"), PlayGame2..PlayGame36 with loadLevel6 for level 6 ("LEVEL" + N), and
 // LoadLevel(level) for 113..150 and 213..224 ("LEVEL213" once "level24" is stored, "LEVEL113"
@@ -82,6 +86,7 @@ class LevelMenuController : public tw::Behaviour {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnApplicationPause(bool paused) override;
 
   // How many times the opening presses the next arrow for the level last played: 1 for 7-12,
@@ -95,6 +100,9 @@ class LevelMenuController : public tw::Behaviour {
   void showBadge(int level, int stars);
   void loadShipped(const std::string& scene);
   void leaveToMenu();
+  void placeArrows(tw::GameObject& panel);
 
   bool pagesOpened_ = false;
+  // The arrows' places as the scene put them, by object, taken the first time they are placed.
+  std::map<const tw::GameObject*, tw::Vec2> arrowHomes_;
 };

@@ -10,10 +10,14 @@
 #include "support/log_capture.h"
 
 #include "platform/scene/type_registry.h"
+#include "platform/system/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/scroll_snap_rect.h"
 #include "platform/ui/text.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -35,6 +39,7 @@ class LevelMenuTest : public NavigationTest {
   void TearDown() override {
     Global::world = "N";
     NavigationTest::TearDown();
+    Screen::reset();
   }
 
   void open(const std::map<int, int>& stars = {}) {
@@ -295,6 +300,38 @@ TEST_F(LevelMenuTest, InTheSnowOnePressOfTheNextArrowHidesItAndTheForestKeepsItT
     EXPECT_EQ(pager("Forest").currentPage(), page);
     EXPECT_EQ(shown(forest + "/Next"), page < 8) << "page " << page;
   }
+}
+
+// The arrows stay whole on the screen at every shape, a turned screen included, and still page;
+// where there is room they keep their places beside the pager.
+TEST_F(LevelMenuTest, TheArrowsStayOnTheScreenAtEveryShape) {
+  struct Shape {
+    int width, height;
+  };
+  const Shape shapes[] = {{1280, 720}, {1024, 768}, {1680, 720}, {720, 1280}, {1080, 2340}};
+  open();
+  const std::string forest = std::string(kSelect) + "/Forest";
+  auto& next = dynamic_cast<RectTransform&>(object(forest + "/Next").transform());
+  const Vec2 home = next.anchoredPosition();
+  int page = 0;
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    Screen::setSize(s.width, s.height);
+    frames(2);
+    clickOn(forest + "/Next");
+    settle(40);
+    EXPECT_EQ(pager("Forest").currentPage(), ++page) << "the arrow takes the tap";
+    Canvas::ForceUpdateCanvases();
+    for (const char* name : {"/Previous", "/Next"}) {
+      const auto c = dynamic_cast<RectTransform&>(object(forest + name).transform()).worldCorners();
+      EXPECT_GE(std::min(c[0].x, c[1].x), 0.0f) << name;
+      EXPECT_LE(std::max(c[2].x, c[3].x), static_cast<float>(s.width)) << name;
+    }
+  }
+  Screen::setSize(1280, 720);
+  frames(2);
+  EXPECT_EQ(next.anchoredPosition(), home) << "back beside the pager";
+  Screen::reset();
 }
 
 TEST_F(LevelMenuTest, AQuickDragOfAPanelPagesByOneAndASlowOneSnapsBack) {
