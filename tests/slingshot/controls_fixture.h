@@ -121,4 +121,16 @@ class ControlsTest : public ::testing::Test {
   std::unique_ptr<Engine> engine;
 };
 
+// A small level `n` on the shipped level template (the referee, its canvas with the offers'
+// manager) with two balls and the reward ball on the ground, so that the level comes to play.
+inline std::string smallTemplateLevel(int n) {
+  return R"([
+  {"template": "SlingshotLevel", "components": [{"type": "SLINGSHOT.GameManager", "fields": {"target": 1, "currentLevel": )" +
+         std::to_string(n) + R"(}}]},
+  {"template": "SlingshotGround"},
+  {"template": "Ball", "name": "Ball 1", "transform": {"position": [-9.45, -3.14]}},
+  {"template": "Ball", "name": "Ball 2", "transform": {"position": [-10.6, -3.14]}},
+  {"template": "Ball", "name": "Ball 9 reward", "transform": {"position": [-9.45, -3.14]}}])";
+}
+
 }  // namespace tw::test

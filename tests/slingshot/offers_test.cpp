@@ -17,17 +17,6 @@
 
 namespace tw::test {
 
-// A small level `n` on the shipped level template: two balls and the reward ball on the ground.
-inline std::string offersLevel(int n) {
-  return R"([
-  {"template": "SlingshotLevel", "components": [{"type": "SLINGSHOT.GameManager", "fields": {"target": 1, "currentLevel": )" +
-         std::to_string(n) + R"(}}]},
-  {"template": "SlingshotGround"},
-  {"template": "Ball", "name": "Ball 1", "transform": {"position": [-9.45, -3.14]}},
-  {"template": "Ball", "name": "Ball 2", "transform": {"position": [-10.6, -3.14]}},
-  {"template": "Ball", "name": "Ball 9 reward", "transform": {"position": [-9.45, -3.14]}}])";
-}
-
 class OffersTest : public ControlsTest {
  protected:
   using GM = SLINGSHOT::GameManager;
@@ -40,7 +29,7 @@ class OffersTest : public ControlsTest {
 
   // Levels `levels` (the first is started), the level select and the hub.
   void startLevels(std::initializer_list<int> levels) {
-    for (int n : levels) scene("LEVEL" + std::to_string(n), offersLevel(n));
+    for (int n : levels) scene("LEVEL" + std::to_string(n), smallTemplateLevel(n));
     scene("LEVEL_SELECT_new");
     scene("AllGamesMainScene");
     start("LEVEL" + std::to_string(*levels.begin()));

@@ -14,22 +14,10 @@ namespace {
 using GM = SLINGSHOT::GameManager;
 using GameState = SLINGSHOT::GameState;
 
-// A level `n` on the shipped template: the referee, its canvas with the offers' manager, and
-// the balls, so that the level comes to play.
-std::string level(int n) {
-  return R"([
-  {"template": "SlingshotLevel", "components": [{"type": "SLINGSHOT.GameManager", "fields": {"target": 1, "currentLevel": )" +
-         std::to_string(n) + R"(}}]},
-  {"template": "SlingshotGround"},
-  {"template": "Ball", "name": "Ball 1", "transform": {"position": [-9.45, -3.14]}},
-  {"template": "Ball", "name": "Ball 2", "transform": {"position": [-10.6, -3.14]}},
-  {"template": "Ball", "name": "Ball 9 reward", "transform": {"position": [-9.45, -3.14]}}])";
-}
-
 class PopUpManagerTest : public ControlsTest {
  protected:
   void startLevel(int n) {
-    scene("LEVEL" + std::to_string(n), level(n));
+    scene("LEVEL" + std::to_string(n), smallTemplateLevel(n));
     scene("LEVEL_SELECT_new");
     start("LEVEL" + std::to_string(n));
     for (int i = 0; i < 600 && GM::gameState != GameState::Playing; ++i) steps(1);

@@ -4,6 +4,7 @@
 #include "platform/scene/serialization_context.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/type_registry.h"
+#include "platform/scene/scene_paths.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -35,30 +36,8 @@ using ::testing::IsEmpty;
 
 const std::string kScenes = std::string(TW_TEST_FIXTURES) + "/scene/scenes/";
 
-// An object of the active scene by its path, inactive ones included.
-GameObject* at(const std::string& path) {
-  std::size_t slash = path.find('/');
-  std::string first = path.substr(0, slash);
-  for (GameObject* root : Engine::current().activeScene().rootObjects()) {
-    if (root->name() != first) continue;
-    if (slash == std::string::npos) return root;
-    if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-  }
-  return nullptr;
-}
-
-GameObject& need(const std::string& path) {
-  GameObject* o = at(path);
-  if (!o) throw std::runtime_error("no object " + path);
-  return *o;
-}
-
-template <typename T>
-T& need(const std::string& path) {
-  T* c = need(path).GetComponent<T>();
-  if (!c) throw std::runtime_error(path + " lacks the component");
-  return *c;
-}
+using scene_paths::at;
+using scene_paths::need;
 
 std::vector<std::string> paths(const std::vector<Ref<GameObject>>& refs) {
   std::vector<std::string> out;

@@ -5,6 +5,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/serialization_context.h"
 #include "platform/scene/transform.h"
+#include "platform/scene/scene_paths.h"
 #include "support/engine_fixture.h"
 
 #include <gmock/gmock.h>
@@ -16,29 +17,8 @@ using ::testing::HasSubstr;
 
 const std::string kScenes = std::string(TW_TEST_FIXTURES) + "/scene/scenes/";
 
-GameObject* at(const std::string& path) {
-  std::size_t slash = path.find('/');
-  std::string first = path.substr(0, slash);
-  for (GameObject* root : Engine::current().activeScene().rootObjects()) {
-    if (root->name() != first) continue;
-    if (slash == std::string::npos) return root;
-    if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-  }
-  return nullptr;
-}
-
-GameObject& need(const std::string& path) {
-  GameObject* o = at(path);
-  if (!o) throw std::runtime_error("no object " + path);
-  return *o;
-}
-
-template <typename T>
-T& need(const std::string& path) {
-  T* c = need(path).GetComponent<T>();
-  if (!c) throw std::runtime_error(path + " lacks the component");
-  return *c;
-}
+using scene_paths::at;
+using scene_paths::need;
 
 class SceneIncludeTest : public EngineTest {};
 
