@@ -155,6 +155,19 @@ void LevelMenuController::placeArrows(tw::GameObject& panel) {
     }
     if (arrow->anchoredPosition() != place) arrow->setAnchoredPosition(place);
   }
+  // The star total sits right of the header; where the header reaches under it, it goes below.
+  auto* header = dynamic_cast<tw::RectTransform*>(panel.transform().Find("Header"));
+  auto* total = dynamic_cast<tw::RectTransform*>(panel.transform().Find("Stars"));
+  if (!header || !total) return;
+  const tw::Vec2 home = arrowHomes_.try_emplace(&total->gameObject(), total->anchoredPosition()).first->second;
+  const float totalLeft = halfWidth + home.x - total->rect().width() / 2.0f;  // from the centre
+  const float headerRight = header->anchoredPosition().x + header->rect().width() / 2.0f;
+  tw::Vec2 place = home;
+  if (headerRight + kGap > totalLeft) {
+    place.y = header->anchoredPosition().y - header->rect().height() / 2.0f -
+              total->rect().height() / 2.0f - kGap / 2.0f;
+  }
+  if (total->anchoredPosition() != place) total->setAnchoredPosition(place);
 }
 
 void LevelMenuController::Update() {

@@ -21,7 +21,8 @@
 //
 // On a screen too narrow for the arrows beside the pager (a portrait phone), each panel's
 // arrows move down beside its page dots, where they stay whole on the screen; on a wider one they
-// go back to their places. Checked every frame, so a turned screen follows.
+// go back to their places; likewise the star total steps down below the header where the two would
+// overlap. Checked every frame, so a turned screen follows.
 //
 // Level buttons: PlayGame(_level) (level 1: LevelsHandler::level = _level + 1 and
 // "All_LevelsCatapult"), PlayGame2..PlayGame36 with loadLevel6 for level 6 ("LEVEL" + N), and
@@ -103,6 +104,7 @@ class LevelMenuController : public tw::Behaviour {
   void placeArrows(tw::GameObject& panel);
 
   bool pagesOpened_ = false;
-  // The arrows' places as the scene put them, by object, taken the first time they are placed.
+  // The arrows' and star totals' places as the scene put them, by object, taken the first time
+  // they are placed.
   std::map<const tw::GameObject*, tw::Vec2> arrowHomes_;
 };

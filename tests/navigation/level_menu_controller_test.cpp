@@ -302,9 +302,9 @@ TEST_F(LevelMenuTest, InTheSnowOnePressOfTheNextArrowHidesItAndTheForestKeepsItT
   }
 }
 
-// The arrows stay whole on the screen at every shape, a turned screen included, and still page;
-// where there is room they keep their places beside the pager.
-TEST_F(LevelMenuTest, TheArrowsStayOnTheScreenAtEveryShape) {
+// The arrows stay whole on the screen at every shape, a turned screen included, and still page,
+// and the star total never lies over the header; where there is room all keep their places.
+TEST_F(LevelMenuTest, TheArrowsAndTheStarTotalStayClearAtEveryShape) {
   struct Shape {
     int width, height;
   };
@@ -327,10 +327,18 @@ TEST_F(LevelMenuTest, TheArrowsStayOnTheScreenAtEveryShape) {
       EXPECT_GE(std::min(c[0].x, c[1].x), 0.0f) << name;
       EXPECT_LE(std::max(c[2].x, c[3].x), static_cast<float>(s.width)) << name;
     }
+    const auto h = dynamic_cast<RectTransform&>(object(forest + "/Header").transform()).worldCorners();
+    const auto t = dynamic_cast<RectTransform&>(object(forest + "/Stars").transform()).worldCorners();
+    const bool apart = t[0].x >= h[2].x || t[2].x <= h[0].x || t[0].y >= h[2].y || t[2].y <= h[0].y;
+    EXPECT_TRUE(apart) << "the star total lies over the header";
+    EXPECT_LE(t[2].x, static_cast<float>(s.width));
   }
   Screen::setSize(1280, 720);
   frames(2);
   EXPECT_EQ(next.anchoredPosition(), home) << "back beside the pager";
+  EXPECT_EQ(dynamic_cast<RectTransform&>(object(forest + "/Stars").transform()).anchoredPosition(),
+            (Vec2{-130.0f, -62.0f}))
+      << "back beside the header";
   Screen::reset();
 }
 
