@@ -2194,6 +2194,161 @@ def forest_ground():
 
 
 # =============================================================================================
+# Slingshot Desert and Snow backdrops: the same layers, sizes and pivots as the Forest's, so a
+# level changes world by changing its backdrop and ground templates.
+
+
+def ground_strip(s, top, top_shade, top_light, under, under_shade, under_light):
+    """6 units of a level's ground like forest_ground: a top band over 4 units of fill."""
+    s.rect(-3.06, -4, 6.12, 4, under, ol=False)
+    for (x, y, rx, ry) in ((-2.3, -0.9, 0.16, 0.09), (-1.0, -1.6, 0.12, 0.07), (0.3, -0.8, 0.18, 0.1),
+                           (1.6, -1.4, 0.13, 0.08), (2.5, -2.4, 0.15, 0.08), (-1.9, -2.8, 0.17, 0.09),
+                           (0.9, -3.1, 0.14, 0.08), (-0.4, -2.2, 0.1, 0.06)):
+        s.ellipse((x, y), rx, ry, under_shade, ol=False)
+        s.ellipse((x - rx * 0.2, y + ry * 0.3), rx * 0.5, ry * 0.4, under_light, ol=False)
+    edge = [(-3.125 + 0.125 * j, -0.32 - 0.1 * math.sin(math.pi * ((j + 5) % 6) / 6)) for j in range(51)]
+    s.poly([(3.125, 0.0), (-3.125, 0.0)] + edge, top_shade, ol=False)
+    s.poly([(3.125, 0.0), (-3.125, 0.0)] + [(x, y + 0.09) for (x, y) in edge], top, ol=False)
+    s.rect(-3.06, -0.09, 6.12, 0.04, top_light, ol=False)
+
+
+@sprite
+def desert_sky():
+    # The warm desert sky: a big low sun and a few thin clouds.
+    s = Sprite("desert_sky", 0.05, bounds=FOREST_SKY, round_as_polygons=40)
+    s.clip = FOREST_SKY
+    s.rect(-18, -7, 36, 14, lin((0, 7), (0, -7), "sky.desert.top", "sky.desert.bottom"), ol=False)
+    with s.tf(9.0, 3.8, s=1.4):
+        draw_sun(s)
+    for (x, y, k, big) in ((-6.5, 4.8, 1.0, True), (1.5, 5.4, 0.8, False), (-14.0, 3.4, 0.8, False),
+                           (15.5, 5.5, 0.7, False)):
+        with s.tf(x, y, s=k):
+            draw_cloud(s, big)
+    return s.save()
+
+
+@sprite
+def desert_dunes_far():
+    # Far dunes and flat-topped buttes, no outlines (far away).
+    s = Sprite("desert_dunes_far", 0.05, bounds=FOREST_HILLS, round_as_polygons=40)
+    s.clip = FOREST_HILLS
+    for (x, w, h) in ((-8.5, 1.8, 2.6), (2.8, 1.4, 2.2), (9.5, 2.0, 2.9)):
+        s.poly(rounded([(x - w, -3.0), (x - w * 0.6, h), (x + w * 0.55, h), (x + w, -3.0)], 0.1), "mesa", ol=False)
+        s.poly([(x + w * 0.15, -3.0), (x + w * 0.2, h - 0.05), (x + w * 0.55, h - 0.05), (x + w, -3.0)], "mesa.shade", ol=False)
+        s.rect(x - w * 0.7, h * 0.45, w * 1.4, 0.12, "mesa.shade/99", ol=False)
+    back = [(-12.0, -3.0)] + [(x, 1.2 + 0.7 * math.sin((x + 12) * math.pi / 7) + 0.35 * math.sin((x + 12) * math.pi / 2.6))
+                               for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    s.poly(back, "sand.shade", ol=False)
+    front = [(-12.0, -3.0)] + [(x, 0.5 + 0.6 * math.sin((x + 12) * math.pi / 6 + 1.0))
+                                for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    s.poly(front, "sand.light", ol=False)
+    for (x, y) in ((-7.5, 0.7), (1.5, 0.2), (6.8, 0.9)):
+        s.ellipse((x, y), 1.2, 0.14, "sand/88", ol=False)
+    return s.save()
+
+
+@sprite
+def desert_near():
+    # A nearer sandy bank with mesas, cacti and rocks, drawn like the scenery pieces (outlined).
+    s = Sprite("desert_near", W, bounds=FOREST_TREES, round_as_polygons=24)
+    s.clip = FOREST_TREES
+    def bank_y(x):
+        return 0.35 + 0.25 * math.sin((x + 10) * math.pi / 5)
+    for (x, k) in ((-6.8, 1.2), (4.6, 1.5)):
+        with s.tf(x, bank_y(x) - 0.1, s=k):
+            draw_mesa(s)
+    bank = [(-10.0, -1.5)] + [(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]] + [(10.0, -1.5)]
+    s.poly(bank, "sand.light", ol=False)
+    s.line([(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]], WI, "sand.shade")
+    for (x, k) in ((-8.8, 1.0), (-3.6, 1.2), (0.4, 0.85), (2.6, 1.1), (7.8, 0.95)):
+        with s.tf(x, bank_y(x) - 0.05, s=k):
+            draw_cactus(s)
+    for (x, k) in ((-5.2, 0.8), (-1.4, 0.6), (6.3, 0.9), (9.2, 0.6)):
+        with s.tf(x, bank_y(x) - 0.04, s=k):
+            draw_rock(s)
+    return s.save()
+
+
+@sprite
+def desert_ground():
+    # The desert level's ground, tiling like forest_ground: sand on top of deeper, darker sand.
+    s = Sprite("desert_ground", W, bounds=FOREST_GROUND)
+    s.clip = FOREST_GROUND
+    ground_strip(s, "sand", "sand.shade", "sand.light", "sand.shade", "mesa.shade", "sand")
+    for (x, y) in ((-2.2, -0.16), (-0.4, -0.14), (1.6, -0.17)):
+        s.arc((x, y - 0.15), 0.22, 60, 120, 0.03, "sand.shade")
+    for (x, y) in ((-2.7, -0.2), (0.6, -0.22), (2.6, -0.18)):
+        s.circle((x, y), 0.05, "mesa.shade", ol=False)
+    s.line([(-3.08, 0.0), (3.08, 0.0)], W, "outline")
+    return s.save()
+
+
+@sprite
+def snow_sky():
+    # The cold snow sky: pale, with a weak sun low on the left and soft clouds.
+    s = Sprite("snow_sky", 0.05, bounds=FOREST_SKY, round_as_polygons=40)
+    s.clip = FOREST_SKY
+    s.rect(-18, -7, 36, 14, lin((0, 7), (0, -7), "sky.snow.top", "sky.snow.bottom"), ol=False)
+    for (x, y, k, big) in ((-9.0, 4.4, 1.2, True), (-2.0, 5.2, 0.9, False), (3.5, 4.0, 1.1, True),
+                           (10.0, 5.0, 1.0, True), (-15.0, 3.0, 0.8, False), (15.5, 3.4, 0.8, False)):
+        with s.tf(x, y, s=k):
+            draw_cloud(s, big)
+    return s.save()
+
+
+@sprite
+def snow_hills_far():
+    # Far mountains with snowy peaks over rolling snowy hills, no outlines (far away).
+    s = Sprite("snow_hills_far", 0.05, bounds=FOREST_HILLS, round_as_polygons=40)
+    s.clip = FOREST_HILLS
+    for (x, w, h) in ((-8.0, 4.0, 4.0), (-0.5, 3.6, 3.4), (7.5, 4.4, 4.1)):
+        s.poly([(x - w, -3.0), (x + w, -3.0), (x, -3.0 + h + 3.0)], "hill.far", ol=False)
+        s.poly([(x, -3.0), (x + w, -3.0), (x, -3.0 + h + 3.0)], "hill.far.shade", ol=False)
+        top = h
+        cap = [(x, top), (x + w * 0.25, top - 1.0), (x + w * 0.1, top - 0.85), (x, top - 1.05),
+               (x - w * 0.12, top - 0.88), (x - w * 0.25, top - 1.0)]
+        s.poly(cap, "snow", ol=False)
+    front = [(-12.0, -3.0)] + [(x, 0.6 + 0.6 * math.sin((x + 12) * math.pi / 6 + 1.0))
+                                for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    s.poly(front, "snow.shade", ol=False)
+    s.poly([(x, y - 0.35) for (x, y) in front[1:-1]] + [(12.0, -3.0), (-12.0, -3.0)], "snow", ol=False)
+    for (x, y) in ((-7.5, 0.5), (1.5, 0.0), (6.8, 0.7)):
+        s.ellipse((x, y), 1.2, 0.14, "snow.shade/88", ol=False)
+    return s.save()
+
+
+@sprite
+def snow_pines_near():
+    # A nearer snowy bank with snowy pines and drifts, drawn like the scenery pieces (outlined).
+    s = Sprite("snow_pines_near", W, bounds=FOREST_TREES, round_as_polygons=24)
+    s.clip = FOREST_TREES
+    def bank_y(x):
+        return 0.35 + 0.25 * math.sin((x + 10) * math.pi / 5)
+    for (x, w, h) in ((-5.0, 1.6, 1.0), (6.0, 1.9, 1.1)):
+        with s.tf(x, bank_y(x) - 0.1):
+            draw_snowy_hill(s, w, h)
+    bank = [(-10.0, -1.5)] + [(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]] + [(10.0, -1.5)]
+    s.poly(bank, "snow", ol=False)
+    s.line([(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]], WI, "snow.shade")
+    for (x, k) in ((-8.6, 1.2), (-7.4, 0.9), (-3.0, 1.3), (-1.2, 0.9), (2.4, 1.2), (3.5, 0.85), (8.4, 1.25)):
+        with s.tf(x, bank_y(x) - 0.05, s=k):
+            draw_pine(s)
+    return s.save()
+
+
+@sprite
+def snow_ground():
+    # The snow level's ground, tiling like forest_ground: a snow top over frozen stone.
+    s = Sprite("snow_ground", W, bounds=FOREST_GROUND)
+    s.clip = FOREST_GROUND
+    ground_strip(s, "snow", "snow.shade", "white", "stone", "stone.shade", "stone.light")
+    for (x, y) in ((-2.0, -0.2), (0.5, -0.24), (2.3, -0.19)):
+        s.ellipse((x, y), 0.4, 0.05, "ice", ol=False)
+    s.line([(-3.08, 0.0), (3.08, 0.0)], W, "outline")
+    return s.save()
+
+
+# =============================================================================================
 # Gibbet gadgets: the cannon and the 36 frames of its blast (the teleport and the trigger button
 # are with the Gibbet props above).
 
