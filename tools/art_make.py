@@ -2348,6 +2348,31 @@ def snow_ground():
     return s.save()
 
 
+@sprite
+def snow_lake_ice():
+    # The frozen edge of the Snow pond: a shelf of ice reaching 0.7 out over the water from the
+    # bank (pivot: the bank's edge on the ground line; mirror it for the other bank).
+    s = Sprite("snow_lake_ice", W, round_as_polygons=24)
+    shelf = rounded([(-0.05, 0.04), (0.6, 0.04), (0.72, -0.06), (0.6, -0.2), (0.3, -0.16), (-0.05, -0.26)], 0.04)
+    shaded(s, shelf, "ice", [lambda: s.poly([(-0.05, -0.12), (0.64, -0.12), (0.6, -0.2), (0.3, -0.16), (-0.05, -0.26)],
+                                            "ice.shade", ol=False)])
+    s.poly(rounded([(-0.05, 0.1), (0.42, 0.1), (0.52, 0.02), (-0.05, 0.0)], 0.03), "snow", ol=WI)
+    s.line([(0.32, -0.04), (0.46, -0.1)], WI, "white")
+    return s.save()
+
+
+@sprite
+def desert_oasis_reeds():
+    # A tuft of reeds on the oasis bank (pivot at its foot), about 0.9 tall.
+    s = Sprite("desert_oasis_reeds", W, round_as_polygons=16)
+    for (x, lean, h) in ((-0.3, -0.3, 0.6), (0.28, 0.32, 0.66), (-0.1, -0.08, 0.9), (0.1, 0.12, 0.78)):
+        blade = rounded([(x - 0.1, 0.0), (x + 0.1, 0.0), (x + lean, h)], [0.03, 0.03, 0.03])
+        shaded(s, blade, "cactus", [lambda x=x, lean=lean, h=h: s.poly([(x, 0.0), (x + 0.1, 0.0), (x + lean, h)], "cactus.shade", ol=False)])
+    with s.tf(-0.16, 0.78):
+        s.rrect(-0.05, -0.12, 0.1, 0.24, 0.05, "trunk")
+    return s.save()
+
+
 # =============================================================================================
 # Gibbet gadgets: the cannon and the 36 frames of its blast (the teleport and the trigger button
 # are with the Gibbet props above).
