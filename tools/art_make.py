@@ -2115,6 +2115,22 @@ FOREST_TREES = [-10.0, -1.5, 10.0, 4.2]
 FOREST_GROUND = [-3.08, -4.0, 3.08, 0.2]
 
 
+def near_bank_y(x):
+    # The top of the near parallax layers' bank (forest, desert, snow), x from -10 to 10.
+    return 0.35 + 0.25 * math.sin((x + 10) * math.pi / 5)
+
+
+def profile(y_of, x0, x1, step=0.25):
+    # Points (x, y_of(x)) from x0 to x1 every `step`, both ends included.
+    n = round((x1 - x0) / step)
+    return [(x, y_of(x)) for x in [x0 + step * i for i in range(n + 1)]]
+
+
+def ridge(y_of, x0=-12.0, x1=12.0, base=-3.0):
+    # A filled ridge of a parallax layer: the profile of y_of closed down to `base`.
+    return [(x0, base)] + profile(y_of, x0, x1) + [(x1, base)]
+
+
 @sprite
 def forest_sky():
     # Wider than any view of a level (21:9 at the level camera's size is about 30 units), so the
@@ -2136,15 +2152,13 @@ def forest_hills_far():
     # Soft rolling hills with a fringe of distant round trees, no outlines (far away).
     s = Sprite("forest_hills_far", 0.05, bounds=FOREST_HILLS, round_as_polygons=40)
     s.clip = FOREST_HILLS
-    back = [(-12.0, -3.0)] + [(x, 1.6 + 0.9 * math.sin((x + 12) * math.pi / 8) + 0.5 * math.sin((x + 12) * math.pi / 3))
-                               for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    back = ridge(lambda x: 1.6 + 0.9 * math.sin((x + 12) * math.pi / 8) + 0.5 * math.sin((x + 12) * math.pi / 3))
     s.poly(back, "leaf.far.shade", ol=False)
     for (x, y, r) in ((-10.5, 2.5, 0.45), (-9.8, 2.7, 0.5), (-6.2, 1.5, 0.4), (-1.5, 2.3, 0.5),
                       (-0.8, 2.5, 0.42), (3.8, 1.4, 0.45), (8.4, 2.5, 0.5), (9.2, 2.3, 0.4)):
         s.circle((x, y), r, "leaf.far.shade", ol=False)
         s.circle((x - r * 0.25, y + r * 0.25), r * 0.55, "leaf.far", ol=False)
-    front = [(-12.0, -3.0)] + [(x, 0.6 + 0.7 * math.sin((x + 12) * math.pi / 6 + 1.0))
-                                for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    front = ridge(lambda x: 0.6 + 0.7 * math.sin((x + 12) * math.pi / 6 + 1.0))
     s.poly(front, "leaf.far", ol=False)
     for (x, y) in ((-7.5, 0.9), (1.5, 0.4), (6.8, 1.1)):
         s.ellipse((x, y), 1.2, 0.18, "grass.light/55", ol=False)
@@ -2156,11 +2170,10 @@ def forest_trees_near():
     # A nearer grassy bank with trees and bushes, drawn like the scenery pieces (outlined).
     s = Sprite("forest_trees_near", W, bounds=FOREST_TREES, round_as_polygons=24)
     s.clip = FOREST_TREES
-    def bank_y(x):
-        return 0.35 + 0.25 * math.sin((x + 10) * math.pi / 5)
-    bank = [(-10.0, -1.5)] + [(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]] + [(10.0, -1.5)]
+    bank_y = near_bank_y
+    bank = ridge(bank_y, -10.0, 10.0, -1.5)
     s.poly(bank, "grass.light", ol=False)
-    s.line([(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]], WI, "grass.shade")
+    s.line(profile(bank_y, -10.0, 10.0), WI, "grass.shade")
     for (x, k) in ((-8.6, 0.9), (-5.3, 1.1), (-1.4, 0.8), (2.4, 1.0), (6.3, 0.85), (8.9, 1.05)):
         with s.tf(x, bank_y(x) - 0.05, s=k):
             draw_tree(s)
@@ -2236,11 +2249,9 @@ def desert_dunes_far():
         s.poly(rounded([(x - w, -3.0), (x - w * 0.6, h), (x + w * 0.55, h), (x + w, -3.0)], 0.1), "mesa", ol=False)
         s.poly([(x + w * 0.15, -3.0), (x + w * 0.2, h - 0.05), (x + w * 0.55, h - 0.05), (x + w, -3.0)], "mesa.shade", ol=False)
         s.rect(x - w * 0.7, h * 0.45, w * 1.4, 0.12, "mesa.shade/99", ol=False)
-    back = [(-12.0, -3.0)] + [(x, 1.2 + 0.7 * math.sin((x + 12) * math.pi / 7) + 0.35 * math.sin((x + 12) * math.pi / 2.6))
-                               for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    back = ridge(lambda x: 1.2 + 0.7 * math.sin((x + 12) * math.pi / 7) + 0.35 * math.sin((x + 12) * math.pi / 2.6))
     s.poly(back, "sand.shade", ol=False)
-    front = [(-12.0, -3.0)] + [(x, 0.5 + 0.6 * math.sin((x + 12) * math.pi / 6 + 1.0))
-                                for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    front = ridge(lambda x: 0.5 + 0.6 * math.sin((x + 12) * math.pi / 6 + 1.0))
     s.poly(front, "sand.light", ol=False)
     for (x, y) in ((-7.5, 0.7), (1.5, 0.2), (6.8, 0.9)):
         s.ellipse((x, y), 1.2, 0.14, "sand/88", ol=False)
@@ -2252,14 +2263,13 @@ def desert_near():
     # A nearer sandy bank with mesas, cacti and rocks, drawn like the scenery pieces (outlined).
     s = Sprite("desert_near", W, bounds=FOREST_TREES, round_as_polygons=24)
     s.clip = FOREST_TREES
-    def bank_y(x):
-        return 0.35 + 0.25 * math.sin((x + 10) * math.pi / 5)
+    bank_y = near_bank_y
     for (x, k) in ((-6.8, 1.2), (4.6, 1.5)):
         with s.tf(x, bank_y(x) - 0.1, s=k):
             draw_mesa(s)
-    bank = [(-10.0, -1.5)] + [(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]] + [(10.0, -1.5)]
+    bank = ridge(bank_y, -10.0, 10.0, -1.5)
     s.poly(bank, "sand.light", ol=False)
-    s.line([(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]], WI, "sand.shade")
+    s.line(profile(bank_y, -10.0, 10.0), WI, "sand.shade")
     for (x, k) in ((-8.8, 1.0), (-3.6, 1.2), (0.4, 0.85), (2.6, 1.1), (7.8, 0.95)):
         with s.tf(x, bank_y(x) - 0.05, s=k):
             draw_cactus(s)
@@ -2308,8 +2318,7 @@ def snow_hills_far():
         cap = [(x, top), (x + w * 0.25, top - 1.0), (x + w * 0.1, top - 0.85), (x, top - 1.05),
                (x - w * 0.12, top - 0.88), (x - w * 0.25, top - 1.0)]
         s.poly(cap, "snow", ol=False)
-    front = [(-12.0, -3.0)] + [(x, 0.6 + 0.6 * math.sin((x + 12) * math.pi / 6 + 1.0))
-                                for x in [-12 + 0.25 * i for i in range(97)]] + [(12.0, -3.0)]
+    front = ridge(lambda x: 0.6 + 0.6 * math.sin((x + 12) * math.pi / 6 + 1.0))
     s.poly(front, "snow.shade", ol=False)
     s.poly([(x, y - 0.35) for (x, y) in front[1:-1]] + [(12.0, -3.0), (-12.0, -3.0)], "snow", ol=False)
     for (x, y) in ((-7.5, 0.5), (1.5, 0.0), (6.8, 0.7)):
@@ -2322,14 +2331,13 @@ def snow_pines_near():
     # A nearer snowy bank with snowy pines and drifts, drawn like the scenery pieces (outlined).
     s = Sprite("snow_pines_near", W, bounds=FOREST_TREES, round_as_polygons=24)
     s.clip = FOREST_TREES
-    def bank_y(x):
-        return 0.35 + 0.25 * math.sin((x + 10) * math.pi / 5)
+    bank_y = near_bank_y
     for (x, w, h) in ((-5.0, 1.6, 1.0), (6.0, 1.9, 1.1)):
         with s.tf(x, bank_y(x) - 0.1):
             draw_snowy_hill(s, w, h)
-    bank = [(-10.0, -1.5)] + [(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]] + [(10.0, -1.5)]
+    bank = ridge(bank_y, -10.0, 10.0, -1.5)
     s.poly(bank, "snow", ol=False)
-    s.line([(x, bank_y(x)) for x in [-10 + 0.25 * i for i in range(81)]], WI, "snow.shade")
+    s.line(profile(bank_y, -10.0, 10.0), WI, "snow.shade")
     for (x, k) in ((-8.6, 1.2), (-7.4, 0.9), (-3.0, 1.3), (-1.2, 0.9), (2.4, 1.2), (3.5, 0.85), (8.4, 1.25)):
         with s.tf(x, bank_y(x) - 0.05, s=k):
             draw_pine(s)
